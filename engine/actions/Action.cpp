@@ -1,0 +1,38 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::stop() { target_ = nullptr; }
+void Action::update(float) {}
+
+bool ActionInterval::initWithDuration(float d) {
+    setDuration(std::max(0.0f, d));
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    firstTick_ = true;
+}
+
+bool ActionInterval::isDone() const { return !firstTick_ && elapsed_ + kTimeEpsilon >= duration_; }
+
+void ActionInterval::step(float dt) {
+    if (firstTick_) {
+        firstTick_ = false;
+        elapsed_ = dt;
+    } else {
+        elapsed_ += dt;
+    }
+    float t = duration_ <= 0 ? 1.0f : static_cast<float>(std::min(1.0, elapsed_ / duration_));
+    if (elapsed_ + kTimeEpsilon >= duration_) t = 1.0f;
+    update(t);
+}
+
+double ActionInterval::getOverflow() const { return std::max(0.0, elapsed_ - duration_); }
+
+} // namespace engine

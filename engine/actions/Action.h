@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+/// Something that changes a node over time. The action manager steps it with the frame's dt until done.
+class Action : public Ref {
+public:
+    /// Binds the action to its target and captures the start state.
+    virtual void startWithTarget(Node* target);
+    /// Called once when the action finishes or is stopped.
+    virtual void stop();
+    /// True once the action has nothing left to do.
+    virtual bool isDone() const = 0;
+    /// Advances by dt seconds.
+    virtual void step(float dt) = 0;
+    /// Applies progress t in [0, 1] (interval actions).
+    virtual void update(float t);
+
+    Node* getTarget() const { return target_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Node* target_ = nullptr;
+
+private:
+    int tag_ = -1;
+};
+
+/// An action with a known duration (possibly 0).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float d) { duration_ = d; }
+
+protected:
+    float duration_ = 0;
+};
+
+/// An action that maps elapsed time onto update(t). Completes on the step where its accumulated time
+/// reaches its duration; the overshoot is kept in getElapsed() so containers can carry it over.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override;
+    void step(float dt) override;
+    double getElapsed() const { return elapsed_; }
+    /// Time past the duration after completion; containers start the next action with it.
+    double getOverflow() const;
+
+protected:
+    bool initWithDuration(float d);
+
+private:
+    double elapsed_ = 0;
+    bool firstTick_ = true;
+};
+
+/// An action of zero duration that does its work once, on its first step.
+class ActionInstant : public ActionInterval {
+public:
+    ActionInstant() { setDuration(0); }
+};
+
+/// Tolerance that absorbs the rounding of summing 1/60 steps, so a 1 s action ends on step 60.
+inline constexpr double kTimeEpsilon = 1e-5;
+
+} // namespace engine

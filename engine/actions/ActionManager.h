@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/actions/Action.h"
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+/// Owns running actions per target and steps them in a deterministic order (targets in the order their
+/// first action started, actions in the order they were run).
+class ActionManager {
+public:
+    ~ActionManager();
+    void addAction(Action* action, Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAll();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
+    /// Steps every action of every active target.
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Ptr<Action>> actions;
+    };
+    Element* find(const Node* target) const;
+    void compact();
+
+    std::vector<Element*> order_;
+    std::unordered_map<const Node*, Element*> byTarget_;
+    bool updating_ = false;
+    bool needsCompact_ = false;
+};
+
+} // namespace engine

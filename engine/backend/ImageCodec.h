@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/base/Image.h"
+
+#include <string>
+
+namespace engine {
+
+/// Decodes PNG or JPEG bytes; an empty image when they are not a picture.
+Image decodeImage(const std::string& bytes);
+/// Writes an image as PNG with alpha.
+bool savePng(const Image& image, const std::string& path);
+/// Writes an image as JPEG (alpha dropped).
+bool saveJpg(const Image& image, const std::string& path, int quality = 90);
+
+} // namespace engine

@@ -1,0 +1,314 @@
+// The SDL renderer behind every target: a window (accelerated or software) and an off-screen surface.
+#include "engine/backend/Platform.h"
+#include "engine/backend/RenderBackend.h"
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace engine {
+
+// Our vertex is laid out exactly like SDL's, so batches go to SDL without a copy.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+class SdlRendererBase : public WindowBackend {
+public:
+    ~SdlRendererBase() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+    }
+
+    TextureHandle createTexture(int width, int height, const uint8_t* rgba, bool renderTarget) override {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                                           width, height);
+        if (!t) {
+            log(std::string("cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (renderTarget) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, t);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderTarget(renderer_, previous);
+        } else if (rgba) {
+            SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+        }
+        return t;
+    }
+
+    void destroyTexture(TextureHandle texture) override {
+        if (texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
+    }
+
+    void getOutputSize(int& width, int& height) const override {
+        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) width = height = 0;
+    }
+
+    void setTarget(TextureHandle texture) override {
+        SDL_SetRenderTarget(renderer_, static_cast<SDL_Texture*>(texture));
+    }
+
+    void clear(Color4B c) override {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    }
+
+    void setClip(int x, int y, int w, int h) override {
+        SDL_Rect r{x, y, w, h};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+
+    void clearClip() override { SDL_RenderSetClipRect(renderer_, nullptr); }
+
+    void drawTriangles(TextureHandle texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override {
+        auto* t = static_cast<SDL_Texture*>(texture);
+        if (t) {
+            SDL_SetTextureBlendMode(t, toSdl(blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
+        }
+        SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+                           indexCount);
+    }
+
+    Image readPixels() override {
+        Image img;
+        getOutputSize(img.width, img.height);
+        if (img.empty()) return img;
+        img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
+            log(std::string("cannot read pixels: ") + SDL_GetError());
+            return {};
+        }
+        return img;
+    }
+
+    void present() override { SDL_RenderPresent(renderer_); }
+
+    void pollEvents(std::vector<PlatformEvent>&) override {}
+
+protected:
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+class OffscreenBackend : public SdlRendererBase {
+public:
+    bool open(int width, int height) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface_) return false;
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) return false;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    ~OffscreenBackend() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+KeyCode keyFor(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_MENU: return KeyCode::Menu;
+    default: return KeyCode::Unknown;
+    }
+}
+
+class SdlWindowBackend : public SdlRendererBase {
+public:
+    bool open(const char* title, int width, int height, bool vsync, bool software) {
+        // Naming a driver turns SDL's batching off unless it is asked for again.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (software) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            log(std::string("cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        flags |= software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!renderer_ && !software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            log(std::string("cannot create a renderer: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    ~SdlWindowBackend() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    void pollEvents(std::vector<PlatformEvent>& out) override {
+        SDL_Event e;
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        getOutputSize(ow, oh);
+        // Mouse positions are in window points; the renderer draws in drawable pixels (HiDPI).
+        const float sx = ww > 0 ? float(ow) / float(ww) : 1, sy = wh > 0 ? float(oh) / float(wh) : 1;
+        while (SDL_PollEvent(&e)) {
+            PlatformEvent pe{PlatformEvent::Type::Quit};
+            switch (e.type) {
+            case SDL_QUIT: out.push_back(pe); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // A touch that SDL also reports as a mouse click counts once, as the touch.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                pe.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEvent::Type::PointerDown
+                                                        : PlatformEvent::Type::PointerUp;
+                pe.x = float(e.button.x) * sx;
+                pe.y = float(e.button.y) * sy;
+                out.push_back(pe);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                pe.type = PlatformEvent::Type::PointerMove;
+                pe.x = float(e.motion.x) * sx;
+                pe.y = float(e.motion.y) * sy;
+                out.push_back(pe);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                pe.type = e.type == SDL_FINGERDOWN ? PlatformEvent::Type::PointerDown
+                          : e.type == SDL_FINGERUP ? PlatformEvent::Type::PointerUp
+                                                   : PlatformEvent::Type::PointerMove;
+                pe.pointerId = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+                pe.x = e.tfinger.x * float(ow);
+                pe.y = e.tfinger.y * float(oh);
+                out.push_back(pe);
+                break;
+            case SDL_KEYUP:
+                pe.type = PlatformEvent::Type::KeyReleased;
+                pe.key = keyFor(e.key.keysym.sym);
+                if (pe.key != KeyCode::Unknown) out.push_back(pe);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    pe.type = PlatformEvent::Type::Background;
+                    out.push_back(pe);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    pe.type = PlatformEvent::Type::Foreground;
+                    out.push_back(pe);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    pe.type = PlatformEvent::Type::Resized;
+                    out.push_back(pe);
+                    break;
+                default: break;
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+};
+
+/// Accepts every call and draws nothing; it still hands out distinct texture handles.
+class NullBackend : public WindowBackend {
+public:
+    NullBackend(int w, int h) : w_(w), h_(h) {}
+    TextureHandle createTexture(int, int, const uint8_t*, bool) override {
+        return reinterpret_cast<TextureHandle>(++nextHandle_);
+    }
+    void destroyTexture(TextureHandle) override {}
+    void getOutputSize(int& width, int& height) const override {
+        width = w_;
+        height = h_;
+    }
+    void setTarget(TextureHandle) override {}
+    void clear(Color4B) override {}
+    void setClip(int, int, int, int) override {}
+    void clearClip() override {}
+    void drawTriangles(TextureHandle, BlendMode, const Vertex*, int, const int*, int) override {}
+    Image readPixels() override {
+        Image img;
+        img.width = w_;
+        img.height = h_;
+        img.rgba.assign(static_cast<size_t>(w_) * h_ * 4, 0);
+        return img;
+    }
+    void present() override {}
+    void pollEvents(std::vector<PlatformEvent>&) override {}
+
+private:
+    int w_, h_;
+    uintptr_t nextHandle_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<WindowBackend> createWindowBackend(const char* title, int width, int height, bool vsync,
+                                                   bool software) {
+    auto b = std::make_unique<SdlWindowBackend>();
+    if (!b->open(title, width, height, vsync, software)) return nullptr;
+    return b;
+}
+
+std::unique_ptr<RenderBackend> createOffscreenBackend(int width, int height) {
+    auto b = std::make_unique<OffscreenBackend>();
+    if (!b->open(width, height)) {
+        log(std::string("cannot create the off-screen renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return b;
+}
+
+std::unique_ptr<RenderBackend> createNullBackend(int width, int height) {
+    return std::make_unique<NullBackend>(width, height);
+}
+
+bool initPlatform(bool withVideo) {
+    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | (withVideo ? SDL_INIT_VIDEO : 0);
+    if (SDL_Init(flags) != 0) {
+        log(std::string("cannot start SDL: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void shutdownPlatform() { SDL_Quit(); }
+
+double platformNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+void platformSleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+} // namespace engine

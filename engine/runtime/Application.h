@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+
+/// The game's entry object: the engine calls it when launching has finished and around background periods.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    /// The one application object, or null before it is constructed.
+    static Application* getInstance();
+
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,257 @@
+#include "engine/runtime/Director.h"
+
+#include "engine/runtime/TransitionFade.h"
+#include "engine/scene/QuadBuilder.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+Director* gInstance = nullptr;
+
+std::string languageFromEnvironment() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v || std::string(v) == "C" || std::string(v) == "POSIX") continue;
+        std::string code;
+        for (const char* p = v; *p && std::isalpha(static_cast<unsigned char>(*p)); ++p)
+            code += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        if (!code.empty()) return code;
+    }
+    return "en";
+}
+} // namespace
+
+Director* Director::getInstance() {
+    if (!gInstance) gInstance = new Director();
+    return gInstance;
+}
+
+Director* Director::peekInstance() { return gInstance; }
+
+void Director::resetInstance() {
+    if (!gInstance) return;
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+Director::Director() : languageCode_(languageFromEnvironment()) {}
+
+Director::~Director() {
+    // Scenes go first: their nodes unregister from the services below while those still exist.
+    fade_.reset();
+    pendingScene_ = nullptr;
+    while (!stack_.empty()) {
+        Ptr<Scene> s = stack_.back();
+        stack_.pop_back();
+        if (s->isRunning()) s->onExit();
+        s->cleanup();
+    }
+    SpriteFrameCache::getInstance()->removeAll();
+    TextureCache::getInstance()->removeAllTextures();
+    actionManager_.removeAll();
+    scheduler_.unscheduleEverything();
+    dispatcher_.removeAllListeners();
+}
+
+// Display -----------------------------------------------------------------------------------------
+
+void Director::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
+    // Textures belong to the backend that made them.
+    SpriteFrameCache::getInstance()->removeAll();
+    TextureCache::getInstance()->removeAllTextures();
+    backend_ = std::move(backend);
+    ++backendGeneration_;
+    updateViewport();
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    designSize_ = Size(width, height);
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    outputW_ = 0;
+    outputH_ = 0;
+    if (backend_) backend_->getOutputSize(outputW_, outputH_);
+    if (outputW_ <= 0 || outputH_ <= 0) {
+        pixelsPerPoint_ = 1;
+        visibleSize_ = designSize_;
+        visibleOrigin_ = Vec2();
+        return;
+    }
+    // Fixed height: the design height fills the output; the width follows the output's aspect.
+    pixelsPerPoint_ = float(outputH_) / designSize_.height;
+    visibleSize_ = Size(float(outputW_) / pixelsPerPoint_, designSize_.height);
+    visibleOrigin_ = Vec2();
+}
+
+Vec2 Director::convertToGL(Vec2 pixel) const {
+    return Vec2(pixel.x / pixelsPerPoint_ + visibleOrigin_.x,
+                (float(outputH_) - pixel.y) / pixelsPerPoint_ + visibleOrigin_.y);
+}
+
+AffineTransform Director::getProjection() const {
+    AffineTransform p;
+    p.a = pixelsPerPoint_;
+    p.d = -pixelsPerPoint_;
+    p.tx = -visibleOrigin_.x * pixelsPerPoint_;
+    p.ty = float(outputH_) + visibleOrigin_.y * pixelsPerPoint_;
+    return p;
+}
+
+LanguageType Director::getCurrentLanguage() const {
+    if (languageCode_.rfind("zh", 0) == 0) return LanguageType::Chinese;
+    if (languageCode_.rfind("en", 0) == 0) return LanguageType::English;
+    return LanguageType::Other;
+}
+
+// Scenes ------------------------------------------------------------------------------------------
+
+Scene* Director::getRunningScene() const {
+    if (fade_) return fade_->current();
+    return stack_.empty() ? nullptr : stack_.back().get();
+}
+
+bool Director::isInTransition() const { return fade_ != nullptr; }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty() && !fade_) {
+        stack_.push_back(Ptr<Scene>(scene));
+        scene->onEnter();
+        scene->onEnterTransitionDidFinish();
+        return;
+    }
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    pending_ = Pending::Replace;
+    pendingScene_ = scene;
+    pendingFade_ = {};
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color) {
+    if (!scene) return;
+    pending_ = Pending::Replace;
+    pendingScene_ = scene;
+    pendingFade_ = {true, duration, color};
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    pending_ = Pending::Push;
+    pendingScene_ = scene;
+}
+
+void Director::popScene() { pending_ = Pending::Pop; }
+
+void Director::finishFade() {
+    if (!fade_) return;
+    std::unique_ptr<TransitionFade> f = std::move(fade_);
+    f->finish(*this);
+    dispatcher_.setTouchBlocked(false);
+}
+
+void Director::exitAndDestroy(Ptr<Scene> scene) {
+    if (!scene) return;
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+}
+
+void Director::applyPendingChanges() {
+    if (pending_ == Pending::None) return;
+    Pending what = pending_;
+    Ptr<Scene> next = std::move(pendingScene_);
+    PendingFade fade = pendingFade_;
+    pending_ = Pending::None;
+    pendingFade_ = {};
+    finishFade();
+    switch (what) {
+    case Pending::Replace:
+        if (fade.enabled && !stack_.empty()) {
+            Ptr<Scene> old = stack_.back();
+            stack_.pop_back();
+            fade_ = std::make_unique<TransitionFade>(old, next, fade.duration, fade.color);
+            dispatcher_.setTouchBlocked(true);
+            return;
+        }
+        if (!stack_.empty()) {
+            exitAndDestroy(stack_.back());
+            stack_.pop_back();
+        }
+        stack_.push_back(next);
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+        break;
+    case Pending::Push:
+        if (!stack_.empty() && stack_.back()->isRunning()) stack_.back()->onExit();
+        stack_.push_back(next);
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+        break;
+    case Pending::Pop:
+        if (stack_.size() <= 1) {
+            // Popping the last scene ends the program, as on a phone.
+            endRequested_ = true;
+            break;
+        }
+        exitAndDestroy(stack_.back());
+        stack_.pop_back();
+        stack_.back()->onEnter();
+        stack_.back()->onEnterTransitionDidFinish();
+        break;
+    case Pending::None: break;
+    }
+}
+
+// Frame -------------------------------------------------------------------------------------------
+
+void Director::step(float dt) {
+    if (endRequested_ || !animating_) return;
+    applyPendingChanges();
+    if (fade_ && fade_->advance(*this, dt)) finishFade();
+    const float scaled = dt * scheduler_.getTimeScale();
+    actionManager_.update(scaled);
+    scheduler_.update(dt);
+    ++totalFrames_;
+}
+
+void Director::visitScene(RenderQueue& queue) {
+    Scene* s = getRunningScene();
+    const AffineTransform projection = getProjection();
+    if (s) s->visit(queue, projection, 255);
+    if (fade_) {
+        Color4B overlay(fade_->color(), fade_->overlayOpacity());
+        addColoredQuad(queue, projection, Rect(visibleOrigin_, visibleSize_), overlay);
+    }
+}
+
+void Director::drawScene() {
+    if (!backend_) return;
+    backend_->setTarget(nullptr);
+    backend_->clear(Color4B(0, 0, 0, 255));
+    visitScene(queue_);
+    queue_.flush(*backend_);
+}
+
+void Director::drawAndPresent() {
+    if (!backend_) return;
+    drawScene();
+    backend_->present();
+}
+
+Image Director::captureScreen() {
+    if (!backend_) return {};
+    drawScene();
+    return backend_->readPixels();
+}
+
+} // namespace engine

@@ -1,0 +1,273 @@
+#include "engine/runtime/MainLoop.h"
+
+#include "engine/backend/ImageCodec.h"
+#include "engine/backend/Platform.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+// After a stall, catch up at most this many steps at once rather than spiralling.
+constexpr int kMaxCatchUpSteps = 8;
+
+bool parseUnsigned(const std::string& s, uint64_t& v) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+Vec2 scriptPoint(const ScriptEvent& e) {
+    Director* d = Director::getInstance();
+    Vec2 o = d->getVisibleOrigin();
+    Size s = d->getVisibleSize();
+    return Vec2(o.x + e.x * s.width, o.y + e.y * s.height);
+}
+
+bool writeScreenshot(const std::string& file) {
+    Image img = Director::getInstance()->captureScreen();
+    if (img.empty() || !savePng(img, file)) {
+        log("cannot write screenshot " + file);
+        return false;
+    }
+    return true;
+}
+
+/// Background and foreground come in pairs: focus loss and minimising both report "background".
+struct Lifecycle {
+    Application& app;
+    bool inBackground = false;
+    void background() {
+        if (inBackground) return;
+        inBackground = true;
+        app.applicationDidEnterBackground();
+    }
+    void foreground() {
+        if (!inBackground) return;
+        inBackground = false;
+        app.applicationWillEnterForeground();
+    }
+};
+
+int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
+    std::vector<ScriptEvent> script;
+    if (!o.scriptFile.empty()) {
+        std::ifstream in(o.scriptFile);
+        if (!in) {
+            log("cannot read input script " + o.scriptFile);
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string error;
+        if (!parseInputScript(ss.str(), script, error)) {
+            log(error);
+            return 2;
+        }
+    }
+    initPlatform(false);
+    Director* d = Director::getInstance();
+    d->setRenderBackend(createOffscreenBackend(o.width, o.height));
+    if (!d->getRenderBackend()) return 1;
+    AudioEngine::getInstance()->setDevice(createNullAudioDevice());
+    if (!app.applicationDidFinishLaunching()) return 1;
+    Lifecycle life{app};
+    EventDispatcher& events = d->getEventDispatcher();
+    const uint64_t frames = o.frames.value_or(600);
+    size_t next = 0;
+    std::vector<int> pendingTapUps;
+    int status = 0;
+    for (uint64_t f = 0; f < frames && !d->isEndRequested(); ++f) {
+        for (int id : pendingTapUps) events.touchEnded(id, events.lastTouchLocation(id));
+        pendingTapUps.clear();
+        std::vector<std::string> shots;
+        for (; next < script.size() && script[next].frame <= f; ++next) {
+            const ScriptEvent& e = script[next];
+            switch (e.kind) {
+            case ScriptEvent::Kind::Down: events.touchBegan(e.pointer, scriptPoint(e)); break;
+            case ScriptEvent::Kind::Move: events.touchMoved(e.pointer, scriptPoint(e)); break;
+            case ScriptEvent::Kind::Up: events.touchEnded(e.pointer, scriptPoint(e)); break;
+            case ScriptEvent::Kind::Tap:
+                events.touchBegan(e.pointer, scriptPoint(e));
+                pendingTapUps.push_back(e.pointer);
+                break;
+            case ScriptEvent::Kind::KeyBack: events.keyReleased(KeyCode::Back); break;
+            case ScriptEvent::Kind::Background: life.background(); break;
+            case ScriptEvent::Kind::Foreground: life.foreground(); break;
+            case ScriptEvent::Kind::Screenshot: shots.push_back(e.file); break;
+            }
+        }
+        d->step(static_cast<float>(kStep));
+        if (hooks.afterStep) hooks.afterStep(f + 1);
+        // Drawing costs far more than stepping on the software target: draw only frames someone looks at.
+        for (auto& file : shots)
+            if (!writeScreenshot(file)) status = 1;
+    }
+    if (!o.screenshotFile.empty() && !writeScreenshot(o.screenshotFile)) status = 1;
+    if (hooks.beforeExit) hooks.beforeExit();
+    return status;
+}
+
+int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
+    if (!initPlatform(true)) return 1;
+    std::unique_ptr<WindowBackend> window =
+        createWindowBackend("Brumblet", o.width, o.height, o.vsync, o.softwareRenderer);
+    if (!window) return 1;
+    WindowBackend* win = window.get();
+    Director* d = Director::getInstance();
+    d->setRenderBackend(std::move(window));
+    AudioEngine::getInstance()->setDevice(createAudioDevice());
+    if (!app.applicationDidFinishLaunching()) return 1;
+    Lifecycle life{app};
+    EventDispatcher& events = d->getEventDispatcher();
+    std::vector<PlatformEvent> pending;
+    double last = platformNow(), acc = 0;
+    uint64_t steps = 0;
+    bool quit = false;
+    while (!quit && !d->isEndRequested() && (!o.frames || steps < *o.frames)) {
+        pending.clear();
+        win->pollEvents(pending);
+        for (const PlatformEvent& e : pending) {
+            switch (e.type) {
+            case PlatformEvent::Type::Quit: quit = true; break;
+            case PlatformEvent::Type::PointerDown: events.touchBegan(e.pointerId, d->convertToGL({e.x, e.y})); break;
+            case PlatformEvent::Type::PointerMove: events.touchMoved(e.pointerId, d->convertToGL({e.x, e.y})); break;
+            case PlatformEvent::Type::PointerUp: events.touchEnded(e.pointerId, d->convertToGL({e.x, e.y})); break;
+            case PlatformEvent::Type::KeyReleased: events.keyReleased(e.key); break;
+            case PlatformEvent::Type::Background: life.background(); break;
+            case PlatformEvent::Type::Foreground: life.foreground(); break;
+            case PlatformEvent::Type::Resized: d->updateViewport(); break;
+            }
+        }
+        const double now = platformNow();
+        acc += now - last;
+        last = now;
+        int due = 0;
+        while (acc >= kStep && due < kMaxCatchUpSteps) {
+            d->step(static_cast<float>(kStep));
+            ++steps;
+            if (hooks.afterStep) hooks.afterStep(steps);
+            acc -= kStep;
+            ++due;
+        }
+        if (due == kMaxCatchUpSteps) acc = 0;
+        d->drawAndPresent();
+        // vsync paces us on real displays; where it cannot (Xvfb, some drivers) do not spin.
+        if (acc < kStep) platformSleep((kStep - acc) * 0.9);
+    }
+    if (!o.screenshotFile.empty()) writeScreenshot(o.screenshotFile);
+    if (hooks.beforeExit) hooks.beforeExit();
+    return 0;
+}
+
+} // namespace
+
+std::string engineUsage() {
+    return "  --headless            run without a window, on the software renderer, at fixed steps\n"
+           "  --frames N            stop after N steps (headless default 600)\n"
+           "  --seed S              seed the random source\n"
+           "  --lang L              language code (\"zh\" is Chinese; default from the locale)\n"
+           "  --data-dir D          where progress is stored (default $XDG_DATA_HOME/brumblet)\n"
+           "  --script FILE         input script (headless)\n"
+           "  --screenshot FILE     write a PNG of the last frame\n"
+           "  --size WxH            window or off-screen size in pixels (default 450x800, headless 720x1280)\n"
+           "  --no-vsync            do not wait for the display\n"
+           "  --software            use SDL's software renderer in the window\n"
+           "  --assets DIR          folder holding res/ sound/ fonts/ image/\n";
+}
+
+bool parseCommandLine(int argc, char** argv, const std::vector<std::string>& gameOptions, RunOptions& out,
+                      std::string& error) {
+    bool sizeGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--no-vsync") {
+            out.vsync = false;
+        } else if (a == "--software") {
+            out.softwareRenderer = true;
+        } else if (a == "--frames" || a == "--seed") {
+            uint64_t n = 0;
+            if (!value(v)) return false;
+            if (!parseUnsigned(v, n)) {
+                error = a + " takes a whole number, not " + v;
+                return false;
+            }
+            (a == "--frames" ? out.frames : out.seed) = n;
+        } else if (a == "--lang") {
+            if (!value(out.language)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--script") {
+            if (!value(out.scriptFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotFile)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetRoot)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            auto x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) || !parseUnsigned(v.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT, not " + v;
+                return false;
+            }
+            out.width = int(w);
+            out.height = int(h);
+            sizeGiven = true;
+        } else if (a.rfind("--", 0) == 0 &&
+                   std::find(gameOptions.begin(), gameOptions.end(), a.substr(2)) != gameOptions.end()) {
+            if (!value(v)) return false;
+            out.extra[a.substr(2)] = v;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (out.headless && !sizeGiven) {
+        out.width = 720;
+        out.height = 1280;
+    }
+    return true;
+}
+
+void applyCommonOptions(const RunOptions& o) {
+    if (o.seed) seedRandom(*o.seed);
+    Director* d = Director::getInstance();
+    if (!o.language.empty()) d->setLanguageCode(o.language);
+    if (!o.dataDir.empty()) FileUtils::getInstance()->setWritablePath(o.dataDir);
+    if (!o.assetRoot.empty()) FileUtils::getInstance()->setAssetRoot(o.assetRoot);
+}
+
+int runApplication(Application& app, const RunOptions& options, const RunHooks& hooks) {
+    applyCommonOptions(options);
+    int rc = options.headless ? runHeadless(app, options, hooks) : runWindowed(app, options, hooks);
+    Director::resetInstance();
+    shutdownPlatform();
+    return rc;
+}
+
+} // namespace engine

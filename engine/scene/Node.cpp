@@ -1,0 +1,313 @@
+#include "engine/scene/Node.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+uint64_t gArrivalCounter = 0;
+ActionManager& actions() { return Director::getInstance()->getActionManager(); }
+Scheduler& scheduler() { return Director::getInstance()->getScheduler(); }
+} // namespace
+
+Ptr<Node> Node::create() { return makeInit<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Children may outlive us through other owners; they must not point back.
+    for (auto& c : children_) c->parent_ = nullptr;
+    if (Director* d = Director::peekInstance()) {
+        d->getActionManager().removeAllActionsFromTarget(this);
+        d->getScheduler().unscheduleAll(this);
+        d->getEventDispatcher().removeListenersForNode(this);
+    }
+}
+
+bool Node::init() { return true; }
+
+// Hierarchy ---------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ || child == this) return;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child || child->parent_ || child == this) return;
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = ++gArrivalCounter;
+    if (!children_.empty() && childrenSorted_) {
+        const Node* last = children_.back().get();
+        if (last->localZOrder_ > localZOrder) childrenSorted_ = false;
+    }
+    children_.push_back(Ptr<Node>(child));
+    child->parent_ = this;
+    child->markTransformDirty();
+    onChildOrderChanged();
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::detachChild(size_t index, bool cleanupChild) {
+    Ptr<Node> child = children_[index];
+    if (child->running_) child->onExit();
+    if (cleanupChild) child->cleanup();
+    child->parent_ = nullptr;
+    children_.erase(children_.begin() + static_cast<long>(index));
+}
+
+void Node::removeChild(Node* child, bool cleanupChild) {
+    if (!child) return;
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) {
+            detachChild(i, cleanupChild);
+            return;
+        }
+}
+
+void Node::removeChildByTag(int tag, bool cleanupChild) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanupChild);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
+    auto old = std::move(children_);
+    children_.clear();
+    for (auto& c : old) {
+        if (c->running_) c->onExit();
+        if (cleanupChildren) c->cleanup();
+        c->parent_ = nullptr;
+    }
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanupSelf) {
+    if (parent_) parent_->removeChild(this, cleanupSelf);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (auto& c : children_)
+        if (c->tag_ == tag) return c.get();
+    return nullptr;
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (childrenSorted_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Ptr<Node>& a, const Ptr<Node>& b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    childrenSorted_ = true;
+}
+
+const std::vector<Ptr<Node>>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = ++gArrivalCounter;
+    childrenSorted_ = false;
+    onChildOrderChanged();
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_)
+        parent_->reorderChild(this, z);
+    else
+        localZOrder_ = z;
+}
+
+// Geometry ----------------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+    transformDirty_ = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float s) { setScale(s, s); }
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+    transformDirty_ = true;
+}
+
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    // Local point p maps to: position + R * S * (p - anchorInPoints), with clockwise rotation.
+    const Vec2 anchorPts(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    const float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    AffineTransform t;
+    t.a = c * scaleX_;
+    t.b = s * scaleX_;
+    t.c = -s * scaleY_;
+    t.d = c * scaleY_;
+    Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchorPts : position_;
+    // Scale and rotate around the anchor; ignoring the anchor only changes what the position places.
+    t.tx = origin.x - (t.a * anchorPts.x + t.c * anchorPts.y);
+    t.ty = origin.y - (t.b * anchorPts.x + t.d * anchorPts.y);
+    transform_ = t;
+    transformDirty_ = false;
+    return transform_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    unsigned o = opacity_;
+    for (const Node* p = parent_; p; p = p->parent_) o = o * p->opacity_ / 255;
+    return static_cast<uint8_t>(o);
+}
+
+// Running state -----------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    // Children may be added or removed by their own onEnter; iterate over a snapshot.
+    auto snapshot = getChildren();
+    for (auto& c : snapshot)
+        if (c->parent_ == this && !c->running_) c->onEnter();
+}
+
+void Node::onExit() {
+    running_ = false;
+    auto snapshot = getChildren();
+    for (auto& c : snapshot)
+        if (c->parent_ == this && c->running_) c->onExit();
+}
+
+void Node::cleanup() {
+    actions().removeAllActionsFromTarget(this);
+    scheduler().unscheduleAll(this);
+    for (auto& c : children_) c->cleanup();
+}
+
+void Node::pause() { paused_ = true; }
+void Node::resume() { paused_ = false; }
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return const_cast<Scene*>(dynamic_cast<const Scene*>(n));
+}
+
+// Actions -----------------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    actions().addAction(action, this);
+    return action;
+}
+void Node::stopAction(Action* action) { actions().removeAction(action); }
+void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { actions().removeAllActionsByTag(tag, this); }
+void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
+Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRunningActionsInTarget(this); }
+size_t Node::getNumberOfRunningActionsByTag(int tag) const {
+    return actions().getNumberOfRunningActionsByTag(this, tag);
+}
+
+// Timers ------------------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() { scheduler().scheduleUpdate(this); }
+void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::schedule(TimerCallback cb, float interval, const std::string& key) {
+    scheduler().schedule(std::move(cb), this, interval, Scheduler::kRepeatForever, 0, key);
+}
+void Node::schedule(TimerCallback cb, float interval, unsigned repeat, float delay, const std::string& key) {
+    scheduler().schedule(std::move(cb), this, interval, repeat, delay, key);
+}
+void Node::scheduleOnce(TimerCallback cb, float delay, const std::string& key) {
+    // A delay of 0 still waits for the next step, as the caller is usually mid-step.
+    scheduler().schedule(std::move(cb), this, 0, 0, std::max(delay, 1e-6f), key);
+}
+void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleAll(this); }
+void Node::update(float) {}
+
+// Drawing -----------------------------------------------------------------------------------------
+
+void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+    if (!visible_) return;
+    const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    const auto displayed = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
+    sortChildrenIfNeeded();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(queue, world, displayed);
+    draw(queue, world, displayed);
+    for (; i < children_.size(); ++i) children_[i]->visit(queue, world, displayed);
+}
+
+void Node::draw(RenderQueue&, const AffineTransform&, uint8_t) {}
+
+} // namespace engine

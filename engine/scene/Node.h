@@ -1,0 +1,191 @@
+#pragma once
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class RenderQueue;
+class Scene;
+
+/// The scene-graph node: a transform, children ordered by local z-order, actions, timers and listeners
+/// that run only while the node is in the running scene and not paused.
+class Node : public Ref {
+public:
+    static Ptr<Node> create();
+    Node();
+    ~Node() override;
+    /// Two-phase set-up; subclasses chain to it and return false to make create() fail.
+    virtual bool init();
+
+    // Hierarchy -----------------------------------------------------------------------------------
+    /// Adds a child at z-order 0 (or the child's own z-order when it has one set).
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    /// Detaches a child; with cleanup its actions and timers (and its subtree's) are dropped too.
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren();
+    void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent();
+    void removeFromParentAndCleanup(bool cleanup);
+    /// First child with the tag, or null.
+    Node* getChildByTag(int tag) const;
+    /// Children sorted by local z-order, ties in insertion order.
+    const std::vector<Ptr<Node>>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    /// Moves a child to another z-order; it goes after existing children of that z-order.
+    void reorderChild(Node* child, int localZOrder);
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZOrder_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
+
+    // Geometry ------------------------------------------------------------------------------------
+    virtual void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    virtual void setAnchorPoint(const Vec2& a);
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    /// When set, the position places the node's origin instead of its anchor (layers and scenes).
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
+    virtual void setContentSize(const Size& s);
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setScale(float s);
+    void setScale(float sx, float sy);
+    virtual void setScaleX(float s);
+    virtual void setScaleY(float s);
+    /// The x scale; for a node scaled unevenly, the x scale too.
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    /// Rotation in degrees, positive turns clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+    virtual void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+
+    /// Transform from this node's space into its parent's.
+    const AffineTransform& getNodeToParentTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& world) const;
+    Vec2 convertToWorldSpace(const Vec2& local) const;
+    /// Axis-aligned box of the content rectangle in the parent's space.
+    Rect getBoundingBox() const;
+
+    // Colour --------------------------------------------------------------------------------------
+    /// Own opacity 0..255; the drawn opacity multiplies in every ancestor's.
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    /// Opacity including all ancestors'.
+    uint8_t getDisplayedOpacity() const;
+    /// Tint of this node only (children keep theirs).
+    virtual void setColor(const Color3B& c) { color_ = c; }
+    const Color3B& getColor() const { return color_; }
+
+    // Running state -------------------------------------------------------------------------------
+    /// Called when the node joins the running scene; resumes its actions, timers and listeners.
+    virtual void onEnter();
+    /// Called after the enter transition finished (right after onEnter here).
+    virtual void onEnterTransitionDidFinish() {}
+    /// Called when the node leaves the running scene; pauses its actions, timers and listeners.
+    virtual void onExit();
+    bool isRunning() const { return running_; }
+    /// Drops this subtree's actions and timers.
+    virtual void cleanup();
+    /// Pauses this node's actions, timers and listeners (not its children's).
+    void pause();
+    void resume();
+    /// True when the node is running and not paused: its listeners may receive events.
+    bool isActive() const { return running_ && !paused_; }
+    /// The scene this node belongs to, or null while detached.
+    Scene* getScene() const;
+
+    // Actions -------------------------------------------------------------------------------------
+    /// Runs an action on this node and returns it.
+    Action* runAction(Action* action);
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    void stopAllActions();
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+    size_t getNumberOfRunningActionsByTag(int tag) const;
+
+    // Timers --------------------------------------------------------------------------------------
+    using TimerCallback = std::function<void(float)>;
+    /// Calls update(dt) every step while active.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    /// Repeating keyed timer; scheduling an existing key only changes its interval.
+    void schedule(TimerCallback cb, float interval, const std::string& key);
+    /// Keyed timer with a repeat count (repeats after the first call) and an initial delay.
+    void schedule(TimerCallback cb, float interval, unsigned repeat, float delay, const std::string& key);
+    /// One-shot keyed timer.
+    void scheduleOnce(TimerCallback cb, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    /// Drops every timer and the update of this node.
+    void unscheduleAllCallbacks();
+    /// Per-step hook for scheduleUpdate().
+    virtual void update(float dt);
+
+    // Drawing -------------------------------------------------------------------------------------
+    /// Emits this subtree into the render queue (children below z 0 first, then self, then the rest).
+    virtual void visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity);
+    /// Emits this node's own quads; nodes without a picture emit nothing.
+    virtual void draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
+
+protected:
+    void markTransformDirty() { transformDirty_ = true; }
+    void sortChildrenIfNeeded() const;
+    virtual void onChildOrderChanged() {}
+
+private:
+    void insertChild(Node* child, int localZOrder);
+    void detachChild(size_t index, bool cleanup);
+
+    Node* parent_ = nullptr;
+    mutable std::vector<Ptr<Node>> children_;
+    mutable bool childrenSorted_ = true;
+    int localZOrder_ = 0;
+    uint64_t orderOfArrival_ = 0;
+    int tag_ = -1;
+    std::string name_;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool visible_ = true;
+    bool ignoreAnchorForPosition_ = false;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
+
+    uint8_t opacity_ = 255;
+    Color3B color_;
+
+    bool running_ = false;
+    bool paused_ = false;
+};
+
+/// Tag value of nodes and actions that were not given one.
+inline constexpr int kInvalidTag = -1;
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+
+#include <utility>
+
+namespace engine {
+
+Ptr<Sprite> Sprite::create() { return makeInit<Sprite>(); }
+
+Ptr<Sprite> Sprite::create(const std::string& file) {
+    Ptr<Sprite> s = create();
+    if (Texture2D* t = TextureCache::getInstance()->addImage(file)) s->setTexture(t);
+    return s;
+}
+
+Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    Ptr<Sprite> s = create();
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
+        s->setSpriteFrame(f);
+    else
+        logOnce("missing sprite frame " + frameName);
+    return s;
+}
+
+Ptr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Ptr<Sprite> s = create();
+    s->setSpriteFrame(frame);
+    return s;
+}
+
+Ptr<Sprite> Sprite::createWithTexture(Texture2D* texture) {
+    Ptr<Sprite> s = create();
+    s->setTexture(texture);
+    return s;
+}
+
+bool Sprite::init() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    frame_ = frame;
+    if (frame) setContentSize(frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
+        setSpriteFrame(f);
+    else
+        logOnce("missing sprite frame " + frameName);
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (!texture) return;
+    setSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, float(texture->getPixelsWide()),
+                                                     float(texture->getPixelsHigh()))));
+}
+
+UvRect Sprite::flippedUv() const {
+    UvRect uv = frame_ ? frame_->getUvRect() : UvRect{};
+    if (flipX_) std::swap(uv.u0, uv.u1);
+    if (flipY_) std::swap(uv.v0, uv.v1);
+    return uv;
+}
+
+void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
+    if (!frame_ || !frame_->getTexture()) return;
+    const Size& s = getContentSize();
+    addTexturedQuad(queue, nodeToWorld, Rect(0, 0, s.width, s.height), frame_->getTexture(), flippedUv(),
+                    Color4B(getColor(), displayedOpacity), blend_);
+}
+
+} // namespace engine

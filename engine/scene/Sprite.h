@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/scene/Node.h"
+#include "engine/scene/SpriteFrame.h"
+
+#include <string>
+
+namespace engine {
+
+/// A node that draws one sprite frame, tinted by its colour and faded by its displayed opacity.
+class Sprite : public Node {
+public:
+    /// An empty sprite (no picture, zero size).
+    static Ptr<Sprite> create();
+    /// A sprite of a whole image file found on the search paths; empty (with a log line) when missing.
+    static Ptr<Sprite> create(const std::string& file);
+    /// A sprite of an atlas frame; empty (with a log line) when the frame is unknown.
+    static Ptr<Sprite> createWithSpriteFrameName(const std::string& frameName);
+    static Ptr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
+    static Ptr<Sprite> createWithTexture(Texture2D* texture);
+
+    bool init() override;
+    /// Shows another frame; the content size becomes the frame's size.
+    virtual void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& frameName);
+    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    Texture2D* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+    void setTexture(Texture2D* texture);
+
+    /// Mirrors the picture only; the node's geometry and children stay.
+    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedY(bool f) { flipY_ = f; }
+    bool isFlippedX() const { return flipX_; }
+    bool isFlippedY() const { return flipY_; }
+    void setBlendMode(BlendMode b) { blend_ = b; }
+    BlendMode getBlendMode() const { return blend_; }
+
+    void draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+
+protected:
+    /// The frame's texture coordinates after flips.
+    UvRect flippedUv() const;
+
+private:
+    Ptr<SpriteFrame> frame_;
+    bool flipX_ = false, flipY_ = false;
+    BlendMode blend_ = BlendMode::Alpha;
+};
+
+} // namespace engine

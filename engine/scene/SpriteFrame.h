@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/QuadBuilder.h"
+#include "engine/scene/Texture2D.h"
+
+#include <string>
+
+namespace engine {
+
+/// A rectangle of a texture, in pixels with the origin at the texture's top-left.
+class SpriteFrame : public Ref {
+public:
+    static Ptr<SpriteFrame> create(Texture2D* texture, const Rect& rectInPixels, const std::string& name = {});
+    Texture2D* getTexture() const { return texture_.get(); }
+    const Rect& getRect() const { return rect_; }
+    Size getOriginalSize() const { return rect_.size; }
+    const std::string& getName() const { return name_; }
+    /// The frame's rectangle in normalised texture coordinates.
+    UvRect getUvRect() const;
+
+private:
+    SpriteFrame() = default;
+    Ptr<Texture2D> texture_;
+    Rect rect_;
+    std::string name_;
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/scene/SpriteFrameCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/services/PlistReader.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache instance;
+    return &instance;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    if (isAtlasLoaded(plist)) return true;
+    ValueMap root = readPlistDictionary(plist);
+    const ValueMap& frames = valueAt(root, "frames").asValueMap();
+    const std::string textureName = valueAt(valueAt(root, "metadata").asValueMap(), "textureFileName").asString();
+    if (frames.empty() || textureName.empty()) {
+        log("atlas " + plist + " has no frames or no texture");
+        return false;
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(textureName);
+    if (!texture) return false;
+    for (const auto& [name, v] : frames) {
+        const ValueMap& f = v.asValueMap();
+        Rect r(valueAt(f, "x").asFloat(), valueAt(f, "y").asFloat(), valueAt(f, "width").asFloat(),
+               valueAt(f, "height").asFloat());
+        if (r.size.width <= 0 || r.size.height <= 0 || r.getMaxX() > float(texture->getPixelsWide()) ||
+            r.getMaxY() > float(texture->getPixelsHigh())) {
+            log("atlas " + plist + ": frame " + name + " lies outside its texture");
+            continue;
+        }
+        frames_[name] = SpriteFrame::create(texture, r, name);
+    }
+    loaded_.push_back(plist);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) { frames_[name] = frame; }
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+bool SpriteFrameCache::isAtlasLoaded(const std::string& plist) const {
+    return std::find(loaded_.begin(), loaded_.end(), plist) != loaded_.end();
+}
+
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+    loaded_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/scene/SpriteFrame.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// Frames by name from atlas property lists (see assets/README.md for the format).
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+    /// Loads an atlas; returns false (with a log line) when the list or its texture is missing.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    /// The frame, or null when unknown.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    bool isAtlasLoaded(const std::string& plist) const;
+    size_t frameCount() const { return frames_.size(); }
+    void removeAll();
+
+private:
+    std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
+    std::vector<std::string> loaded_;
+};
+
+} // namespace engine

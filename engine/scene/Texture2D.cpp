@@ -1,0 +1,39 @@
+#include "engine/scene/Texture2D.h"
+
+#include "engine/runtime/Director.h"
+
+#include <vector>
+
+namespace engine {
+
+Ptr<Texture2D> Texture2D::createWithImage(const Image& image, bool renderTarget) {
+    Director* d = Director::getInstance();
+    RenderBackend* b = d->getRenderBackend();
+    if (!b || image.empty()) return nullptr;
+    TextureHandle h = b->createTexture(image.width, image.height, image.rgba.data(), renderTarget);
+    if (!h) return nullptr;
+    Ptr<Texture2D> t(new Texture2D());
+    t->handle_ = h;
+    t->backendGeneration_ = d->getBackendGeneration();
+    t->width_ = image.width;
+    t->height_ = image.height;
+    return t;
+}
+
+Ptr<Texture2D> Texture2D::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    return createWithImage(img, true);
+}
+
+Texture2D::~Texture2D() {
+    // A texture may outlive a backend that was swapped out; its handle died with that backend.
+    Director* d = Director::peekInstance();
+    if (handle_ && d && d->getRenderBackend() && d->getBackendGeneration() == backendGeneration_)
+        d->getRenderBackend()->destroyTexture(handle_);
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/backend/RenderBackend.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <string>
+
+namespace engine {
+
+/// A picture uploaded to the current render backend. 1 pixel = 1 point.
+class Texture2D : public Ref {
+public:
+    /// Uploads decoded pixels; null when there is no backend or the image is empty.
+    static Ptr<Texture2D> createWithImage(const Image& image, bool renderTarget = false);
+    /// A render-target texture of the given size, cleared to transparent.
+    static Ptr<Texture2D> createRenderTarget(int width, int height);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    TextureHandle getHandle() const { return handle_; }
+    const std::string& getPath() const { return path_; }
+    void setPath(const std::string& p) { path_ = p; }
+
+private:
+    Texture2D() = default;
+    TextureHandle handle_ = nullptr;
+    uint64_t backendGeneration_ = 0;
+    int width_ = 0, height_ = 0;
+    std::string path_;
+};
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/services/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) { assetRoot_ = root; }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    fs::path p(name);
+    std::error_code ec;
+    if (p.is_absolute()) return fs::is_regular_file(p, ec) ? name : std::string();
+    // Asset names come from our own code and data, but never let one climb out of the asset folders.
+    for (const auto& part : p)
+        if (part == "..") return {};
+    for (const auto& dir : searchPaths_) {
+        fs::path base = fs::path(dir).is_absolute() ? fs::path(dir) : fs::path(assetRoot_) / dir;
+        fs::path full = base / p;
+        if (fs::is_regular_file(full, ec)) return full.string();
+    }
+    fs::path direct = fs::path(assetRoot_) / p;
+    if (!assetRoot_.empty() && fs::is_regular_file(direct, ec)) return direct.string();
+    return {};
+}
+
+std::optional<std::string> FileUtils::getContents(const std::string& name) const {
+    std::string full = fullPathForFilename(name);
+    if (full.empty()) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string FileUtils::defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return (fs::path(xdg) / "brumblet").string() + "/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (fs::path(home) / ".local/share/brumblet").string() + "/";
+    return (fs::temp_directory_path() / "brumblet").string() + "/";
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string dir = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    if (dir.back() != '/') dir += '/';
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) logOnce("cannot create the writable directory " + dir + ": " + ec.message());
+    return dir;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir; }
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            log("cannot write " + tmp);
+            return false;
+        }
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        if (!out) {
+            log("cannot write " + tmp);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        log("cannot replace " + path + ": " + ec.message());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

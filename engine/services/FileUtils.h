@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Finds read-only assets on ordered search paths below one asset root, and owns the writable directory.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    /// Root folder that relative search paths are resolved against (the shipped assets folder).
+    void setAssetRoot(const std::string& root);
+    const std::string& getAssetRoot() const { return assetRoot_; }
+    /// Replaces the search paths (relative ones are below the asset root), tried in order.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    /// Full path of an asset, or "" when no search path holds it. Absolute names are taken as they are.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+    /// Reads a whole asset (or absolute file); nullopt when missing or unreadable.
+    std::optional<std::string> getContents(const std::string& name) const;
+
+    /// Directory for progress and pictures the game writes, with a trailing '/'; created on demand.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+    /// Writes a file atomically (temporary file + rename) so a crash never leaves half a file.
+    static bool writeFileAtomically(const std::string& path, const std::string& data);
+    /// The default writable directory: $XDG_DATA_HOME/brumblet, else ~/.local/share/brumblet.
+    static std::string defaultWritablePath();
+
+private:
+    std::string assetRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+} // namespace engine
