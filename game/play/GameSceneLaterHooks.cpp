@@ -1,0 +1,87 @@
+// Play-scene behaviour that is not built yet. Each body is an empty hook, called from the right place
+// of the set-up and the frame step, and moves into its own file when its behaviour is written.
+#include "play/GameScene.h"
+
+using namespace engine;
+
+// ---- Blocks and spawning --------------------------------------------------------------------------------
+void GameScene::initObstacles(int) {}    // inner blocks and wave starts arrive with the blocks
+void GameScene::createTeShuFangKuai() {} // fly-row choice of a wave arrives with the blocks
+void GameScene::createLeftAndRightFangKuai(int, int, GameObstacles*) {} // wave companions arrive later
+void GameScene::initObstaclesAgin() {}                                  // wave rows arrive with the blocks
+void GameScene::controlCreateObstacles() {} // inner-block pacing arrives with the blocks
+void GameScene::obstaclesMove() {}          // block and spirit fall arrives with the blocks
+
+// ---- Scenery and speed steps ----------------------------------------------------------------------------
+void GameScene::initBackground() {}       // scene 1 arrives with the scene themes
+void GameScene::initBackgroundTwo() {}    // scene 2 arrives with the scene themes
+void GameScene::initBackgroundThree() {}  // scene 3 arrives with the scene themes
+void GameScene::initBackgroundFour() {}   // scene 4 arrives with the scene themes
+void GameScene::initBackgroundFive() {}   // scene 5 arrives with the scene themes
+void GameScene::initBackgroundSix() {}    // scene 6 arrives with the scene themes
+void GameScene::backgroundMove() {}       // scenery scrolling arrives with the scene themes
+void GameScene::controlBackgroundTwo() {} // speed steps and scene building arrive with the scene themes
+
+// ---- Weather ----------------------------------------------------------------------------------------------
+void GameScene::createRain() {}                  // rain waves arrive with the weather
+void GameScene::createSnow() {}                  // snow waves arrive with the weather
+void GameScene::createMeteor() {}                // meteor waves arrive with the weather
+void GameScene::setMyTimerCreateRain(float) {}   // rain timer arrives with the weather
+void GameScene::setMyTimerCreateSnow(float) {}   // snow timer arrives with the weather
+void GameScene::setMyTimerCreateMeteor(float) {} // meteor timer arrives with the weather
+void GameScene::rainMove() {}                    // rain fall arrives with the weather
+void GameScene::snowMove() {}                    // snow fall arrives with the weather
+void GameScene::meteorMove() {}                  // meteor fall arrives with the weather
+
+// ---- Collision and scoring --------------------------------------------------------------------------------
+void GameScene::checkcollision() {}                  // block contacts arrive with collision
+void GameScene::collisionCallBack(GameObstacles*) {} // eating a block arrives with collision
+void GameScene::playCollisionSounds() {}             // rising chimes arrive with collision
+void GameScene::addScore(Node*) {}                   // the score ripple arrives with collision
+void GameScene::goalAction(Sprite*) {}               // the ripple's animation arrives with collision
+void GameScene::collisionWithSprite() {}             // spirit contacts arrive with collision
+void GameScene::collisionWithSprite(GameSprite*) {}  // spirit scoring arrives with collision
+void GameScene::adjustPositionCollision(int, GameObstacles*) {} // the death knock arrives with collision
+
+// ---- Death, revival, end of run, pause --------------------------------------------------------------------
+void GameScene::roleDeathAction() {}       // the fall arrives with death and revival
+void GameScene::delayAction() {}           // the end sequence arrives with death and revival
+void GameScene::shareGetLife() {}          // the revive dialog arrives with death and revival
+void GameScene::noShareGameOver() {}       // a declined revive arrives with death and revival
+void GameScene::shareSuccessCallBack() {}  // the share-to-revive arrives with death and revival
+void GameScene::gameCollection() {}        // the next new-spirit dialog arrives with death and revival
+void GameScene::gameOverCallBack() {}      // the game-over overlay arrives with death and revival
+void GameScene::shareSuccessCallBackA() {} // the revive itself arrives with death and revival
+void GameScene::roleMoveThePosition() {}   // the revive rush arrives with death and revival
+void GameScene::relifeEffect() {}          // the revive sound arrives with death and revival
+void GameScene::menuCallBack(Node*) {}     // the pause button's action arrives with death and revival
+void GameScene::screenShoot(const std::string&, Node*) {} // the frozen picture arrives with the pause
+void GameScene::playSoundsFall() {}                       // the fall sound arrives with death and revival
+
+// ---- Trails, hit bursts, new-best celebration -------------------------------------------------------------
+void GameScene::obstaclesTailAction() {}             // block trails arrive with the effects
+void GameScene::rolesTailAction() {}                 // monster trails arrive with the effects
+void GameScene::collsionEffect(int, Sprite*, int) {} // the hit burst arrives with the effects
+void GameScene::endSounds() {}                       // the new-best fireworks arrive with the effects
+
+// ---- Achievements -----------------------------------------------------------------------------------------
+void GameScene::saveAcheBeforeGame() {} // the counter snapshots arrive with the achievements
+void GameScene::AcheActionOutAndIn() {} // the banner arrives with the achievements
+void GameScene::acheCheck() {}          // the per-frame ladder check arrives with the achievements
+void GameScene::acheCheck2() {}         // the end-of-run ladder check arrives with the achievements
+void GameScene::AcheAction(int) {}      // announcements arrive with the achievements
+void GameScene::disPlayAcheFinish() {}  // the tutorial achievement arrives with the achievements
+
+// ---- In-run tutorial --------------------------------------------------------------------------------------
+void GameScene::initGuideHints() {}   // hint pictures arrive with the tutorial
+void GameScene::guideFrameChecks() {} // the wave freeze arrives with the tutorial
+bool GameScene::newGuideClickCallBack(Touch*) {
+    return true;
+} // outside the tutorial every touch passes
+void GameScene::setMyTimerCheckTimer(float) {}   // the phase-2 long press arrives with the tutorial
+void GameScene::delayOpenUpdateClick() {}        // resuming after a tap arrives with the tutorial
+void GameScene::judgePosition() {}               // the lane judgement arrives with the tutorial
+void GameScene::setMyTimerFlying(float) {}       // the final long press arrives with the tutorial
+void GameScene::hideSpriteAndOpenUpdate() {}     // the tutorial's finish arrives with the tutorial
+void GameScene::setMyTimerCallBackMenu(float) {} // the hand-over arrives with the tutorial
+void GameScene::newGuideEnd() {}                 // the end panel arrives with the tutorial
