@@ -97,18 +97,37 @@ def kind_letter(kind):
     return LETTERS[(kind - 8) % 7]
 
 
+def _choose_looks():
+    """Picks 36 looks far apart from each other, farthest of all from spirits of the same colour."""
+    import random
+    rng = random.Random(2024)
+    axes = (BODIES, EARS, EYES, MOUTHS, PATTERNS, EXTRAS)
+    pool = [tuple(rng.randrange(len(a)) for a in axes) for _ in range(4000)]
+    chosen = []
+    for kind in range(1, 37):
+        letter = kind_letter(kind)
+
+        def score(c):
+            def dist(o):
+                return sum(1 for x, y in zip(c, o) if x != y) + (1 if c[0] != o[0] else 0) + (1 if c[1] != o[1] else 0)
+            same = [dist(o) for k, o in enumerate(chosen, 1) if kind_letter(k) == letter]
+            allv = [dist(o) for o in chosen]
+            return (min(same) if same else 99, min(allv) if allv else 99)
+        best = max(pool, key=score)
+        chosen.append(best)
+        pool.remove(best)
+    return [dict(zip(("body", "ears", "eyes", "mouth", "pattern", "extra"), (a[i] for a, i in zip(axes, c))))
+            for c in chosen]
+
+
+_LOOKS = None
+
+
 def kind_params(kind):
-    """Deterministic, distinct look per kind (a mixed-radix walk so neighbours differ)."""
-    k = kind - 1
-    return {
-        "body": BODIES[(k * 3) % len(BODIES)],
-        "ears": EARS[(k * 5 + k // 9) % len(EARS)],
-        "eyes": EYES[(k * 7 + k // 6) % len(EYES)],
-        "mouth": MOUTHS[(k * 2 + k // 5) % len(MOUTHS)],
-        "pattern": PATTERNS[(k + k // 6) % len(PATTERNS)],
-        "extra": EXTRAS[(k * 5 + k // 7 + 1) % len(EXTRAS)],
-        "hue": kind,
-    }
+    global _LOOKS
+    if _LOOKS is None:
+        _LOOKS = _choose_looks()
+    return _LOOKS[kind - 1]
 
 
 def _spirit_colour(kind):
@@ -123,12 +142,12 @@ def spirit(kind, frame=0, size=SPIRIT_SIZE):
     col = _spirit_colour(kind)
     dark = kind_letter(kind) == "y"
     ink = (28, 22, 38, 255) if dark else INK
-    S = size / 72.0
+    S = size / 80.0  # drawn on an 80-unit grid inside the 72-px frame: ears and wings stay inside
     bobs = [0, -1.5, -3, -1.5, 0]
     squash = [1.0, 1.02, 1.04, 1.02, 1.0]
     by = bobs[frame % 5] * S
     sq = squash[frame % 5]
-    cx, cy = 36 * S, 42 * S + by
+    cx, cy = size / 2.0, size * 0.6 + by
     c = Canvas(size, size)
     g = c.layer()
     rx, ry = 24 * S, 22 * S

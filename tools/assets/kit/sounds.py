@@ -164,7 +164,8 @@ def fall():
     t = _t(0.9)
     f = 1100 * (180 / 1100) ** (t / 0.9)
     vib = 1 + 0.02 * np.sin(2 * math.pi * 7 * t)
-    s = np.sin(2 * math.pi * np.cumsum(f * vib) / SR) * np.minimum(1, (0.9 - t) / 0.3)
+    # a falling slide whistle that fades as it drops, so a pure tone is not louder than the other effects
+    s = np.sin(2 * math.pi * np.cumsum(f * vib) / SR) * np.minimum(1, (0.9 - t) / 0.3) * np.exp(-t / 0.3)
     return _fade(s + 0.2 * np.sin(2 * math.pi * np.cumsum(2 * f * vib) / SR))
 
 

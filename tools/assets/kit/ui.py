@@ -123,8 +123,16 @@ def panel(w, h, fill=CREAM, border=(255, 190, 210), radius=34, ribbon=None):
     for (x, y) in ((30, 30), (w - 30, 30)):
         c.star(x, y, 8, 3, 4, WHITE)
     if ribbon:
-        rw = min(w * 0.8, 420)
-        c.rrect((w - rw) / 2, -2 + 4, (w + rw) / 2, 60, 20, INK)
+        # a header band behind the dialog's title (titles sit at 0.85 of the height)
+        y0, y1 = h * 0.07, h * 0.23
+        c.rrect(17, y0, w - 17, y1, 18, (*ribbon, 255))
+        c.rrect(17, y1 - 8, w - 17, y1, 4, (*darken(ribbon, 0.06), 255))
+    else:
+        # soft polka dots so a big board does not look empty
+        for i in range(int(w // 60)):
+            for j in range(int(h // 60)):
+                if (i + j) % 2 == 0:
+                    c.circle(40 + i * 60, 44 + j * 60, 5, (*darken(fill, 0.035), 255))
     return c.result()
 
 
@@ -138,11 +146,12 @@ def nine_frame(size=60):
     return c.result()
 
 
-def divider(w, h=8, colour=(220, 200, 230)):
+def divider(w, h=10, colour=(196, 160, 214)):
     c = Canvas(w, h)
-    c.rrect(0, h / 2 - 2, w, h / 2 + 2, 2, colour)
-    for x in (w * 0.15, w * 0.5, w * 0.85):
-        c.circle(x, h / 2, h / 2 - 0.5, colour)
+    c.rrect(2, h / 2 - 2.5, w - 2, h / 2 + 2.5, 2.5, colour)
+    c.rrect(6, h / 2 - 2.5, w - 6, h / 2 - 0.8, 1, (*lighten(colour, 0.5), 255))
+    for x in (w * 0.5 - 16, w * 0.5, w * 0.5 + 16):
+        c.star(x, h / 2, h / 2, h / 5, 4, (255, 150, 180) if x == w * 0.5 else colour)
     return c.result()
 
 
