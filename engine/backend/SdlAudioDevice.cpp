@@ -1,0 +1,172 @@
+#include "engine/backend/AudioDevice.h"
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int kInitialChannels = 16;
+// Enough for every effect the game can overlap; past it the oldest effect gives way.
+constexpr int kMaxChannels = 64;
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    static std::unique_ptr<SdlAudioDevice> open(std::string& why) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+        if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+            logOnce(std::string("audio: MP3 decoding is unavailable: ") + Mix_GetError());
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            why = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        Mix_AllocateChannels(kInitialChannels);
+        return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+    }
+
+    ~SdlAudioDevice() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, chunk] : chunks_)
+            Mix_FreeChunk(chunk);
+        for (auto& [path, music] : music_)
+            Mix_FreeMusic(music);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    const char* name() const override { return "sdl"; }
+
+    bool preloadMusic(const std::string& path) override { return music(path) != nullptr; }
+
+    bool playMusic(const std::string& path, bool loop) override {
+        Mix_Music* m = music(path);
+        if (!m) return false;
+        // A play count of 1 plays once; -1 repeats until stopped.
+        if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+            log("audio: cannot play " + path + ": " + Mix_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    void pauseMusic() override { Mix_PauseMusic(); }
+    void resumeMusic() override { Mix_ResumeMusic(); }
+    void stopMusic() override { Mix_HaltMusic(); }
+    bool isMusicPlaying() const override { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override {
+        Mix_Chunk* c = chunk(path);
+        if (!c) return 0;
+        if (pitch != 1.0f) logOnce("audio: SDL_mixer cannot change pitch; effects play at their own pitch");
+        int channel = freeChannel();
+        // Volume and panning belong to the channel, not the chunk: a chunk may play on several channels
+        // at once with different gains, so they are set on the channel before it starts.
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        float p = std::clamp(pan, -1.0f, 1.0f);
+        auto left = static_cast<Uint8>(std::lround(p > 0 ? 255 * (1 - p) : 255));
+        auto right = static_cast<Uint8>(std::lround(p < 0 ? 255 * (1 + p) : 255));
+        Mix_SetPanning(channel, left, right);
+        if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+            logOnce("audio: cannot play " + path + ": " + Mix_GetError());
+            return 0;
+        }
+        if (++lastId_ == 0) ++lastId_;
+        channelIds_.resize(static_cast<size_t>(Mix_AllocateChannels(-1)), 0);
+        channelIds_[static_cast<size_t>(channel)] = lastId_;
+        return lastId_;
+    }
+
+    void stopEffect(unsigned id) override {
+        if (id == 0) return;
+        for (size_t ch = 0; ch < channelIds_.size(); ++ch) {
+            if (channelIds_[ch] != id) continue;
+            // The channel may already serve a newer effect; the id check above keeps that one playing.
+            Mix_HaltChannel(static_cast<int>(ch));
+            channelIds_[ch] = 0;
+        }
+    }
+
+    bool preloadEffect(const std::string& path) override { return chunk(path) != nullptr; }
+
+    void unloadEffect(const std::string& path) override {
+        auto it = chunks_.find(path);
+        if (it == chunks_.end()) return;
+        int channels = Mix_AllocateChannels(-1);
+        for (int ch = 0; ch < channels; ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+        Mix_FreeChunk(it->second);
+        chunks_.erase(it);
+    }
+
+private:
+    SdlAudioDevice() = default;
+
+    Mix_Music* music(const std::string& path) {
+        auto it = music_.find(path);
+        if (it != music_.end()) return it->second;
+        Mix_Music* m = Mix_LoadMUS(path.c_str());
+        if (!m) {
+            logOnce("audio: cannot decode music " + path + ": " + Mix_GetError());
+            return nullptr;
+        }
+        music_.emplace(path, m);
+        return m;
+    }
+
+    Mix_Chunk* chunk(const std::string& path) {
+        auto it = chunks_.find(path);
+        if (it != chunks_.end()) return it->second;
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (!c) {
+            logOnce("audio: cannot decode effect " + path + ": " + Mix_GetError());
+            return nullptr;
+        }
+        chunks_.emplace(path, c);
+        return c;
+    }
+
+    int freeChannel() {
+        int ch = Mix_GroupAvailable(-1);
+        if (ch >= 0) return ch;
+        int count = Mix_AllocateChannels(-1);
+        if (count < kMaxChannels) {
+            Mix_AllocateChannels(std::min(count * 2, kMaxChannels));
+            return count;
+        }
+        return std::max(Mix_GroupOldest(-1), 0);
+    }
+
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Mix_Music*> music_;
+    std::vector<unsigned> channelIds_;
+    unsigned lastId_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<AudioDevice> createSdlAudioDevice() {
+    std::string why;
+    return SdlAudioDevice::open(why);
+}
+
+std::unique_ptr<AudioDevice> createAudioDevice() {
+    std::string why;
+    if (auto device = SdlAudioDevice::open(why)) return device;
+    log("audio: no audio output (" + why + "); the game runs silent");
+    return createNullAudioDevice();
+}
+
+} // namespace engine

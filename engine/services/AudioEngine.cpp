@@ -1,0 +1,92 @@
+#include "engine/services/AudioEngine.h"
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
+namespace engine {
+
+namespace {
+AudioEngine* gInstance = nullptr;
+}
+
+AudioEngine* AudioEngine::getInstance() {
+    if (!gInstance) gInstance = new AudioEngine();
+    return gInstance;
+}
+
+void AudioEngine::resetInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+AudioEngine::AudioEngine() : device_(createNullAudioDevice()) {}
+
+AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
+    device_ = device ? std::move(device) : createNullAudioDevice();
+}
+
+std::string AudioEngine::resolve(const std::string& file) const {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(file);
+    // Effects repeat every few frames; one line per missing file is enough to find it.
+    if (full.empty()) logOnce("audio: sound file \"" + file + "\" not found");
+    return full;
+}
+
+void AudioEngine::record(const char* op, const std::string& file, bool loop, float pitch, float pan,
+                         float gain, unsigned id) {
+    calls_.push_back(AudioCall{op, file, loop, pitch, pan, gain, id});
+}
+
+void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+    record("preloadMusic", file);
+    std::string full = resolve(file);
+    if (!full.empty()) device_->preloadMusic(full);
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    record("playMusic", file, loop);
+    std::string full = resolve(file);
+    // The game asked for a change of track: the old one must not go on as if nothing happened.
+    if (full.empty() || !device_->playMusic(full, loop)) device_->stopMusic();
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    record("pauseMusic");
+    device_->pauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    record("resumeMusic");
+    device_->resumeMusic();
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    record("stopMusic");
+    device_->stopMusic();
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return device_->isMusicPlaying();
+}
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    std::string full = resolve(file);
+    unsigned id = full.empty() ? 0 : device_->playEffect(full, loop, pitch, pan, gain);
+    record("playEffect", file, loop, pitch, pan, gain, id);
+    return id;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    record("stopEffect", {}, false, 1, 0, 1, id);
+    device_->stopEffect(id);
+}
+
+void AudioEngine::preloadEffect(const std::string& file) {
+    record("preloadEffect", file);
+    std::string full = resolve(file);
+    if (!full.empty()) device_->preloadEffect(full);
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+#include "engine/backend/AudioDevice.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// One request the game made of the audio engine, as recorded for tests.
+struct AudioCall {
+    std::string op;   ///< "preloadMusic", "playMusic", "pauseMusic", "resumeMusic", "stopMusic",
+                      ///< "playEffect", "stopEffect" or "preloadEffect"
+    std::string file; ///< the asset name as the game gave it ("" for calls without one)
+    bool loop = false;
+    float pitch = 1, pan = 0, gain = 1;
+    unsigned id = 0; ///< the effect id returned by playEffect or given to stopEffect
+};
+
+/// Background music and sound effects by asset name, resolved through FileUtils. Missing files are
+/// logged once and play nothing. Starts with the silent device until the application installs a real one.
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+    /// Drops the instance (and its device); the next getInstance() starts silent with an empty call log.
+    static void resetInstance();
+    /// Installs the output device (createAudioDevice() for the windowed game, the null device headless).
+    void setDevice(std::unique_ptr<AudioDevice> device);
+    AudioDevice* getDevice() const { return device_.get(); }
+
+    void preloadBackgroundMusic(const std::string& file);
+    /// Starts a music track from its beginning, replacing any other.
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void pauseBackgroundMusic();
+    /// Continues the paused track where it was held.
+    void resumeBackgroundMusic();
+    void stopBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+
+    /// Plays an effect and returns its id (0 when nothing plays). Pitch changes are not supported by every
+    /// device and may be ignored.
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,
+                        float gain = 1);
+    void stopEffect(unsigned id);
+    void preloadEffect(const std::string& file);
+
+    /// Every call made since the start or the last clearCalls(), in order.
+    const std::vector<AudioCall>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+private:
+    AudioEngine();
+    ~AudioEngine();
+    std::string resolve(const std::string& file) const;
+    void record(const char* op, const std::string& file = {}, bool loop = false, float pitch = 1,
+                float pan = 0, float gain = 1, unsigned id = 0);
+
+    std::unique_ptr<AudioDevice> device_;
+    std::vector<AudioCall> calls_;
+};
+
+} // namespace engine
