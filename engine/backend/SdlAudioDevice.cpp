@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -119,7 +120,8 @@ private:
         if (it != music_.end()) return it->second;
         Mix_Music* m = Mix_LoadMUS(path.c_str());
         if (!m) {
-            logOnce("audio: cannot decode music " + path + ": " + Mix_GetError());
+            if (undecodable_.insert(path).second)
+                log("audio: cannot decode music " + path + ": " + Mix_GetError());
             return nullptr;
         }
         music_.emplace(path, m);
@@ -131,7 +133,8 @@ private:
         if (it != chunks_.end()) return it->second;
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
         if (!c) {
-            logOnce("audio: cannot decode effect " + path + ": " + Mix_GetError());
+            if (undecodable_.insert(path).second)
+                log("audio: cannot decode effect " + path + ": " + Mix_GetError());
             return nullptr;
         }
         chunks_.emplace(path, c);
@@ -152,6 +155,8 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Mix_Music*> music_;
     std::vector<unsigned> channelIds_;
+    // Paths already reported as undecodable, so a repeating effect logs once per device.
+    std::set<std::string> undecodable_;
     unsigned lastId_ = 0;
 };
 

@@ -29,8 +29,10 @@ void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
 
 std::string AudioEngine::resolve(const std::string& file) const {
     std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-    // Effects repeat every few frames; one line per missing file is enough to find it.
-    if (full.empty()) logOnce("audio: sound file \"" + file + "\" not found");
+    // Effects repeat every few frames; one line per missing file is enough to find it. The set lives with
+    // the instance so that a fresh engine (a new test) reports again.
+    if (full.empty() && reportedMissing_.insert(file).second)
+        log("audio: sound file \"" + file + "\" not found");
     return full;
 }
 

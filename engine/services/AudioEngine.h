@@ -2,6 +2,7 @@
 #include "engine/backend/AudioDevice.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ private:
 
     std::unique_ptr<AudioDevice> device_;
     std::vector<AudioCall> calls_;
+    mutable std::set<std::string> reportedMissing_;
 };
 
 } // namespace engine
