@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
                      engine::engineUsage().c_str(), AppDelegate::usage().c_str());
         return 2;
     }
-    if (options.assetRoot.empty()) options.assetRoot = AppDelegate::defaultAssetRoot(argv[0], BRUMBLET_ASSET_DIR);
+    if (options.assetRoot.empty())
+        options.assetRoot = AppDelegate::defaultAssetRoot(argv[0], BRUMBLET_ASSET_DIR);
     AppDelegate app(options);
     return engine::runApplication(app, options, app.runHooks());
 }

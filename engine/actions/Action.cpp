@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
-void Action::stop() { target_ = nullptr; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
+void Action::stop() {
+    target_ = nullptr;
+}
 void Action::update(float) {}
 
 bool ActionInterval::initWithDuration(float d) {
@@ -19,7 +23,9 @@ void ActionInterval::startWithTarget(Node* target) {
     firstTick_ = true;
 }
 
-bool ActionInterval::isDone() const { return !firstTick_ && elapsed_ + kTimeEpsilon >= duration_; }
+bool ActionInterval::isDone() const {
+    return !firstTick_ && elapsed_ + kTimeEpsilon >= duration_;
+}
 
 void ActionInterval::step(float dt) {
     if (firstTick_) {
@@ -33,6 +39,8 @@ void ActionInterval::step(float dt) {
     update(t);
 }
 
-double ActionInterval::getOverflow() const { return std::max(0.0, elapsed_ - duration_); }
+double ActionInterval::getOverflow() const {
+    return std::max(0.0, elapsed_ - duration_);
+}
 
 } // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAll(); }
+ActionManager::~ActionManager() {
+    removeAll();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
@@ -101,7 +103,8 @@ void ActionManager::removeAll() {
     std::vector<Node*> targets;
     for (Element* e : order_)
         if (e->target) targets.push_back(e->target);
-    for (Node* t : targets) removeAllActionsFromTarget(t);
+    for (Node* t : targets)
+        removeAllActionsFromTarget(t);
     compact();
 }
 
@@ -116,14 +119,15 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Element* e = find(target);
     if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](auto& a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](auto& a) { return a; }));
 }
 
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
     Element* e = find(target);
     if (!e) return 0;
-    return static_cast<size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [tag](auto& a) { return a && a->getTag() == tag; }));
+    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(),
+                                             [tag](auto& a) { return a && a->getTag() == tag; }));
 }
 
 void ActionManager::update(float dt) {
@@ -168,4 +172,3 @@ void ActionManager::compact() {
 }
 
 } // namespace engine
-

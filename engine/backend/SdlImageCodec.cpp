@@ -12,7 +12,9 @@ namespace {
 struct ImageLibrary {
     ImageLibrary() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 };
-void ensureImageLibrary() { static ImageLibrary lib; }
+void ensureImageLibrary() {
+    static ImageLibrary lib;
+}
 
 SDL_Surface* surfaceFromImage(const Image& image) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -39,7 +41,8 @@ Image decodeImage(const std::string& bytes) {
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.pixel(0, y), static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+        std::memcpy(out.pixel(0, y),
+                    static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                     static_cast<size_t>(out.width) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -18,7 +18,9 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 
-SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode toSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 class SdlRendererBase : public WindowBackend {
 public:
@@ -88,7 +90,8 @@ public:
         getOutputSize(img.width, img.height);
         if (img.empty()) return img;
         img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                                 img.width * 4) != 0) {
             log(std::string("cannot read pixels: ") + SDL_GetError());
             return {};
         }
@@ -127,9 +130,12 @@ KeyCode keyFor(SDL_Keycode k) {
     switch (k) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
-    case SDLK_AC_BACK: return KeyCode::Back;
-    case SDLK_MENU: return KeyCode::Menu;
-    default: return KeyCode::Unknown;
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_MENU:
+        return KeyCode::Menu;
+    default:
+        return KeyCode::Unknown;
     }
 }
 
@@ -176,7 +182,9 @@ public:
         while (SDL_PollEvent(&e)) {
             PlatformEvent pe{PlatformEvent::Type::Quit};
             switch (e.type) {
-            case SDL_QUIT: out.push_back(pe); break;
+            case SDL_QUIT:
+                out.push_back(pe);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // A touch that SDL also reports as a mouse click counts once, as the touch.
@@ -228,10 +236,12 @@ public:
                     pe.type = PlatformEvent::Type::Resized;
                     out.push_back(pe);
                     break;
-                default: break;
+                default:
+                    break;
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -303,9 +313,13 @@ bool initPlatform(bool withVideo) {
     return true;
 }
 
-void shutdownPlatform() { SDL_Quit(); }
+void shutdownPlatform() {
+    SDL_Quit();
+}
 
-double platformNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+double platformNow() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
 
 void platformSleep(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));

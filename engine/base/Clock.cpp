@@ -6,7 +6,9 @@ namespace {
 std::function<int64_t()> gClock;
 }
 
-int64_t wallTime() { return gClock ? gClock() : static_cast<int64_t>(std::time(nullptr)); }
+int64_t wallTime() {
+    return gClock ? gClock() : static_cast<int64_t>(std::time(nullptr));
+}
 
 std::tm localTime(int64_t epochSeconds) {
     std::tm out{};
@@ -20,6 +22,8 @@ int64_t makeLocalTime(std::tm t) {
     return static_cast<int64_t>(std::mktime(&t));
 }
 
-void setWallClock(std::function<int64_t()> clock) { gClock = std::move(clock); }
+void setWallClock(std::function<int64_t()> clock) {
+    gClock = std::move(clock);
+}
 
 } // namespace engine

@@ -83,8 +83,8 @@ struct AffineTransform {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// Returns this transform applied after `first` (first, then this).
     constexpr AffineTransform operator*(const AffineTransform& first) const {
-        return {a * first.a + c * first.b,       b * first.a + d * first.b,
-                a * first.c + c * first.d,       b * first.c + d * first.d,
+        return {a * first.a + c * first.b,        b * first.a + d * first.b,
+                a * first.c + c * first.d,        b * first.c + d * first.d,
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     AffineTransform inverse() const {

@@ -17,7 +17,9 @@ uint32_t pcgNext() {
 }
 } // namespace
 
-uint32_t rand32() { return gOverride ? gOverride() : pcgNext(); }
+uint32_t rand32() {
+    return gOverride ? gOverride() : pcgNext();
+}
 
 void seedRandom(uint64_t seed) {
     gState = 0;
@@ -26,9 +28,15 @@ void seedRandom(uint64_t seed) {
     pcgNext();
 }
 
-void setRandomSource(std::function<uint32_t()> source) { gOverride = std::move(source); }
+void setRandomSource(std::function<uint32_t()> source) {
+    gOverride = std::move(source);
+}
 
-float randUnit() { return static_cast<float>(rand32() >> 8) / 16777216.0f; }
-float randMinus1To1() { return randUnit() * 2.0f - 1.0f; }
+float randUnit() {
+    return static_cast<float>(rand32() >> 8) / 16777216.0f;
+}
+float randMinus1To1() {
+    return randUnit() * 2.0f - 1.0f;
+}
 
 } // namespace engine

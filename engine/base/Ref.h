@@ -49,6 +49,10 @@ public:
         Ptr(std::move(o)).swap(*this);
         return *this;
     }
+    template <class U> Ptr& operator=(const Ptr<U>& o) {
+        Ptr(static_cast<T*>(o.get())).swap(*this);
+        return *this;
+    }
     Ptr& operator=(T* p) {
         Ptr(p).swap(*this);
         return *this;

@@ -12,37 +12,52 @@ const Value kNone;
 
 std::string Value::asString() const {
     switch (getType()) {
-    case Type::String: return std::get<std::string>(v_);
-    case Type::Integer: return std::to_string(std::get<int64_t>(v_));
+    case Type::String:
+        return std::get<std::string>(v_);
+    case Type::Integer:
+        return std::to_string(std::get<int64_t>(v_));
     case Type::Real: {
         std::string s = std::to_string(std::get<double>(v_));
         // to_string pads with zeros; trim them so 0.5 reads "0.5".
-        while (!s.empty() && s.back() == '0') s.pop_back();
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
         return s;
     }
-    case Type::Boolean: return std::get<bool>(v_) ? "true" : "false";
-    default: return {};
+    case Type::Boolean:
+        return std::get<bool>(v_) ? "true" : "false";
+    default:
+        return {};
     }
 }
 
 int Value::asInt() const {
     switch (getType()) {
-    case Type::String: return static_cast<int>(std::strtol(std::get<std::string>(v_).c_str(), nullptr, 10));
-    case Type::Integer: return static_cast<int>(std::get<int64_t>(v_));
-    case Type::Real: return static_cast<int>(std::get<double>(v_));
-    case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
-    default: return 0;
+    case Type::String:
+        return static_cast<int>(std::strtol(std::get<std::string>(v_).c_str(), nullptr, 10));
+    case Type::Integer:
+        return static_cast<int>(std::get<int64_t>(v_));
+    case Type::Real:
+        return static_cast<int>(std::get<double>(v_));
+    case Type::Boolean:
+        return std::get<bool>(v_) ? 1 : 0;
+    default:
+        return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (getType()) {
-    case Type::String: return std::strtod(std::get<std::string>(v_).c_str(), nullptr);
-    case Type::Integer: return static_cast<double>(std::get<int64_t>(v_));
-    case Type::Real: return std::get<double>(v_);
-    case Type::Boolean: return std::get<bool>(v_) ? 1.0 : 0.0;
-    default: return 0.0;
+    case Type::String:
+        return std::strtod(std::get<std::string>(v_).c_str(), nullptr);
+    case Type::Integer:
+        return static_cast<double>(std::get<int64_t>(v_));
+    case Type::Real:
+        return std::get<double>(v_);
+    case Type::Boolean:
+        return std::get<bool>(v_) ? 1.0 : 0.0;
+    default:
+        return 0.0;
     }
 }
 
@@ -52,10 +67,14 @@ bool Value::asBool() const {
         const auto& s = std::get<std::string>(v_);
         return !(s.empty() || s == "0" || s == "false");
     }
-    case Type::Integer: return std::get<int64_t>(v_) != 0;
-    case Type::Real: return std::get<double>(v_) != 0.0;
-    case Type::Boolean: return std::get<bool>(v_);
-    default: return false;
+    case Type::Integer:
+        return std::get<int64_t>(v_) != 0;
+    case Type::Real:
+        return std::get<double>(v_) != 0.0;
+    case Type::Boolean:
+        return std::get<bool>(v_);
+    default:
+        return false;
     }
 }
 

@@ -32,7 +32,9 @@ Director* Director::getInstance() {
     return gInstance;
 }
 
-Director* Director::peekInstance() { return gInstance; }
+Director* Director::peekInstance() {
+    return gInstance;
+}
 
 void Director::resetInstance() {
     if (!gInstance) return;
@@ -118,7 +120,9 @@ Scene* Director::getRunningScene() const {
     return stack_.empty() ? nullptr : stack_.back().get();
 }
 
-bool Director::isInTransition() const { return fade_ != nullptr; }
+bool Director::isInTransition() const {
+    return fade_ != nullptr;
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
@@ -151,7 +155,9 @@ void Director::pushScene(Scene* scene) {
     pendingScene_ = scene;
 }
 
-void Director::popScene() { pending_ = Pending::Pop; }
+void Director::popScene() {
+    pending_ = Pending::Pop;
+}
 
 void Director::finishFade() {
     if (!fade_) return;
@@ -208,7 +214,8 @@ void Director::applyPendingChanges() {
         stack_.back()->onEnter();
         stack_.back()->onEnterTransitionDidFinish();
         break;
-    case Pending::None: break;
+    case Pending::None:
+        break;
     }
 }
 

@@ -17,11 +17,13 @@ void rankInDrawOrder(Node* n, std::unordered_map<const Node*, int>& rank, int& c
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         rankInDrawOrder(children[i].get(), rank, counter);
     rank[n] = counter++;
-    for (; i < children.size(); ++i) rankInDrawOrder(children[i].get(), rank, counter);
+    for (; i < children.size(); ++i)
+        rankInDrawOrder(children[i].get(), rank, counter);
 }
 } // namespace
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener,
+                                                             Node* node) {
     if (listener && node) touchListeners_.push_back({Ptr(listener), node});
 }
 
@@ -65,7 +67,8 @@ std::vector<Binding> EventDispatcher::inPriorityOrder(const std::vector<Binding>
         if (b.node->isActive() && rank.count(b.node)) live.push_back(b);
     // Within one node, the listener added last is asked first, like a node drawn later.
     std::vector<size_t> order(live.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         int ra = rank[live[a].node], rb = rank[live[b].node];
         if (ra != rb) return ra > rb;
@@ -73,7 +76,8 @@ std::vector<Binding> EventDispatcher::inPriorityOrder(const std::vector<Binding>
     });
     std::vector<Binding> sorted;
     sorted.reserve(live.size());
-    for (size_t i : order) sorted.push_back(live[i]);
+    for (size_t i : order)
+        sorted.push_back(live[i]);
     return sorted;
 }
 
@@ -109,7 +113,9 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
     }
 }
 
-void EventDispatcher::touchEnded(int id, Vec2 location) { finishTouch(id, location, false); }
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    finishTouch(id, location, false);
+}
 
 void EventDispatcher::touchCancelled(int id) {
     auto it = touches_.find(id);

@@ -57,7 +57,8 @@ bool parseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
         }
         out.push_back(e);
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return true;
 }
 

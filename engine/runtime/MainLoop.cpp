@@ -90,23 +90,38 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
     std::vector<int> pendingTapUps;
     int status = 0;
     for (uint64_t f = 0; f < frames && !d->isEndRequested(); ++f) {
-        for (int id : pendingTapUps) events.touchEnded(id, events.lastTouchLocation(id));
+        for (int id : pendingTapUps)
+            events.touchEnded(id, events.lastTouchLocation(id));
         pendingTapUps.clear();
         std::vector<std::string> shots;
         for (; next < script.size() && script[next].frame <= f; ++next) {
             const ScriptEvent& e = script[next];
             switch (e.kind) {
-            case ScriptEvent::Kind::Down: events.touchBegan(e.pointer, scriptPoint(e)); break;
-            case ScriptEvent::Kind::Move: events.touchMoved(e.pointer, scriptPoint(e)); break;
-            case ScriptEvent::Kind::Up: events.touchEnded(e.pointer, scriptPoint(e)); break;
+            case ScriptEvent::Kind::Down:
+                events.touchBegan(e.pointer, scriptPoint(e));
+                break;
+            case ScriptEvent::Kind::Move:
+                events.touchMoved(e.pointer, scriptPoint(e));
+                break;
+            case ScriptEvent::Kind::Up:
+                events.touchEnded(e.pointer, scriptPoint(e));
+                break;
             case ScriptEvent::Kind::Tap:
                 events.touchBegan(e.pointer, scriptPoint(e));
                 pendingTapUps.push_back(e.pointer);
                 break;
-            case ScriptEvent::Kind::KeyBack: events.keyReleased(KeyCode::Back); break;
-            case ScriptEvent::Kind::Background: life.background(); break;
-            case ScriptEvent::Kind::Foreground: life.foreground(); break;
-            case ScriptEvent::Kind::Screenshot: shots.push_back(e.file); break;
+            case ScriptEvent::Kind::KeyBack:
+                events.keyReleased(KeyCode::Back);
+                break;
+            case ScriptEvent::Kind::Background:
+                life.background();
+                break;
+            case ScriptEvent::Kind::Foreground:
+                life.foreground();
+                break;
+            case ScriptEvent::Kind::Screenshot:
+                shots.push_back(e.file);
+                break;
             }
         }
         d->step(static_cast<float>(kStep));
@@ -141,14 +156,30 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
         win->pollEvents(pending);
         for (const PlatformEvent& e : pending) {
             switch (e.type) {
-            case PlatformEvent::Type::Quit: quit = true; break;
-            case PlatformEvent::Type::PointerDown: events.touchBegan(e.pointerId, d->convertToGL({e.x, e.y})); break;
-            case PlatformEvent::Type::PointerMove: events.touchMoved(e.pointerId, d->convertToGL({e.x, e.y})); break;
-            case PlatformEvent::Type::PointerUp: events.touchEnded(e.pointerId, d->convertToGL({e.x, e.y})); break;
-            case PlatformEvent::Type::KeyReleased: events.keyReleased(e.key); break;
-            case PlatformEvent::Type::Background: life.background(); break;
-            case PlatformEvent::Type::Foreground: life.foreground(); break;
-            case PlatformEvent::Type::Resized: d->updateViewport(); break;
+            case PlatformEvent::Type::Quit:
+                quit = true;
+                break;
+            case PlatformEvent::Type::PointerDown:
+                events.touchBegan(e.pointerId, d->convertToGL({e.x, e.y}));
+                break;
+            case PlatformEvent::Type::PointerMove:
+                events.touchMoved(e.pointerId, d->convertToGL({e.x, e.y}));
+                break;
+            case PlatformEvent::Type::PointerUp:
+                events.touchEnded(e.pointerId, d->convertToGL({e.x, e.y}));
+                break;
+            case PlatformEvent::Type::KeyReleased:
+                events.keyReleased(e.key);
+                break;
+            case PlatformEvent::Type::Background:
+                life.background();
+                break;
+            case PlatformEvent::Type::Foreground:
+                life.foreground();
+                break;
+            case PlatformEvent::Type::Resized:
+                d->updateViewport();
+                break;
             }
         }
         const double now = platformNow();
@@ -182,7 +213,8 @@ std::string engineUsage() {
            "  --data-dir D          where progress is stored (default $XDG_DATA_HOME/brumblet)\n"
            "  --script FILE         input script (headless)\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
-           "  --size WxH            window or off-screen size in pixels (default 450x800, headless 720x1280)\n"
+           "  --size WxH            window or off-screen size in pixels (default 450x800, headless "
+           "720x1280)\n"
            "  --no-vsync            do not wait for the display\n"
            "  --software            use SDL's software renderer in the window\n"
            "  --assets DIR          folder holding res/ sound/ fonts/ image/\n";
@@ -230,8 +262,8 @@ bool parseCommandLine(int argc, char** argv, const std::vector<std::string>& gam
             if (!value(v)) return false;
             auto x = v.find('x');
             uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) || !parseUnsigned(v.substr(x + 1), h) ||
-                w < 16 || h < 16 || w > 8192 || h > 8192) {
+            if (x == std::string::npos || !parseUnsigned(v.substr(0, x), w) ||
+                !parseUnsigned(v.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192) {
                 error = "--size takes WIDTHxHEIGHT, not " + v;
                 return false;
             }

@@ -66,8 +66,10 @@ void Scheduler::unscheduleAll(Node* target) {
 }
 
 void Scheduler::unscheduleEverything() {
-    for (Timer* t : timers_) t->alive = false;
-    for (auto& u : updates_) u.alive = false;
+    for (Timer* t : timers_)
+        t->alive = false;
+    for (auto& u : updates_)
+        u.alive = false;
     dirty_ = true;
     if (!updating_) compact();
 }
@@ -79,13 +81,18 @@ void Scheduler::update(float rawDt, const std::function<void(float)>& beforeTime
     size_t nu = updates_.size();
     for (size_t i = 0; i < nu; ++i) {
         Update u = updates_[i];
-        if (u.alive && u.target->isActive()) u.target->update(dt);
+        if (!u.alive || !u.target->isActive()) continue;
+        // The update may remove its own node, even its last owner: keep it alive until the call returns.
+        Ptr<Node> keep(u.target);
+        u.target->update(dt);
     }
     if (beforeTimers) beforeTimers(dt);
     size_t nt = timers_.size();
     for (size_t i = 0; i < nt; ++i) {
         Timer* t = timers_[i];
         if (!t->alive || !t->target->isActive()) continue;
+        // A callback may remove its own node (even its last owner); the node must outlive the call.
+        Ptr<Node> keep(t->target);
         t->elapsed += dt;
         if (t->useDelay) {
             if (t->elapsed + kTimeEpsilon < t->delay) continue;

@@ -23,7 +23,8 @@ public:
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
     /// Repeating keyed timer; an existing key keeps its state and only takes the new interval.
-    void schedule(Callback cb, Node* target, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(Callback cb, Node* target, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void unschedule(const std::string& key, Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;
     /// Drops every timer and the update of the target.

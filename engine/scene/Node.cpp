@@ -14,17 +14,24 @@ namespace engine {
 
 namespace {
 uint64_t gArrivalCounter = 0;
-ActionManager& actions() { return Director::getInstance()->getActionManager(); }
-Scheduler& scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager& actions() {
+    return Director::getInstance()->getActionManager();
+}
+Scheduler& scheduler() {
+    return Director::getInstance()->getScheduler();
+}
 } // namespace
 
-Ptr<Node> Node::create() { return makeInit<Node>(); }
+Ptr<Node> Node::create() {
+    return makeInit<Node>();
+}
 
 Node::Node() = default;
 
 Node::~Node() {
     // Children may outlive us through other owners; they must not point back.
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_)
+        c->parent_ = nullptr;
     if (Director* d = Director::peekInstance()) {
         d->getActionManager().removeAllActionsFromTarget(this);
         d->getScheduler().unscheduleAll(this);
@@ -32,11 +39,15 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // Hierarchy ---------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child || child->parent_ || child == this) return;
@@ -87,7 +98,9 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
     if (Node* c = getChildByTag(tag)) removeChild(c, cleanupChild);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
     auto old = std::move(children_);
@@ -99,7 +112,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
     }
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanupSelf) {
     if (parent_) parent_->removeChild(this, cleanupSelf);
@@ -162,7 +177,9 @@ void Node::setContentSize(const Size& s) {
     transformDirty_ = true;
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -207,15 +224,22 @@ const AffineTransform& Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(const Vec2& world) const {
+    return getWorldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(const Vec2& local) const {
+    return getNodeToWorldTransform().apply(local);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -223,7 +247,8 @@ Rect Node::getBoundingBox() const {
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned o = opacity_;
-    for (const Node* p = parent_; p; p = p->parent_) o = o * p->opacity_ / 255;
+    for (const Node* p = parent_; p; p = p->parent_)
+        o = o * p->opacity_ / 255;
     return static_cast<uint8_t>(o);
 }
 
@@ -247,15 +272,21 @@ void Node::onExit() {
 void Node::cleanup() {
     actions().removeAllActionsFromTarget(this);
     scheduler().unscheduleAll(this);
-    for (auto& c : children_) c->cleanup();
+    for (auto& c : children_)
+        c->cleanup();
 }
 
-void Node::pause() { paused_ = true; }
-void Node::resume() { paused_ = false; }
+void Node::pause() {
+    paused_ = true;
+}
+void Node::resume() {
+    paused_ = false;
+}
 
 Scene* Node::getScene() const {
     const Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return const_cast<Scene*>(dynamic_cast<const Scene*>(n));
 }
 
@@ -265,20 +296,36 @@ Action* Node::runAction(Action* action) {
     actions().addAction(action, this);
     return action;
 }
-void Node::stopAction(Action* action) { actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actions().removeAllActionsByTag(tag, this); }
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
-Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRunningActionsInTarget(this); }
+void Node::stopAction(Action* action) {
+    actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actions().removeAllActionsByTag(tag, this);
+}
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions().getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return actions().getNumberOfRunningActionsInTarget(this);
+}
 size_t Node::getNumberOfRunningActionsByTag(int tag) const {
     return actions().getNumberOfRunningActionsByTag(this, tag);
 }
 
 // Timers ------------------------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduler().scheduleUpdate(this); }
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    scheduler().scheduleUpdate(this);
+}
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 void Node::schedule(TimerCallback cb, float interval, const std::string& key) {
     scheduler().schedule(std::move(cb), this, interval, Scheduler::kRepeatForever, 0, key);
 }
@@ -289,9 +336,15 @@ void Node::scheduleOnce(TimerCallback cb, float delay, const std::string& key) {
     // A delay of 0 still waits for the next step, as the caller is usually mid-step.
     scheduler().schedule(std::move(cb), this, 0, 0, std::max(delay, 1e-6f), key);
 }
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAll(this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAll(this);
+}
 void Node::update(float) {}
 
 // Drawing -----------------------------------------------------------------------------------------
@@ -305,7 +358,8 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(queue, world, displayed);
     draw(queue, world, displayed);
-    for (; i < children_.size(); ++i) children_[i]->visit(queue, world, displayed);
+    for (; i < children_.size(); ++i)
+        children_[i]->visit(queue, world, displayed);
 }
 
 void Node::draw(RenderQueue&, const AffineTransform&, uint8_t) {}

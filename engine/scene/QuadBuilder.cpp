@@ -10,8 +10,8 @@ void addTexturedQuad(RenderQueue& queue, const AffineTransform& m, const Rect& r
     auto vert = [&](float x, float y, float u, float v) {
         return Vertex{m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, color, u, v};
     };
-    const Vertex quad[4] = {vert(x0, y0, uv.u0, uv.v1), vert(x1, y0, uv.u1, uv.v1), vert(x0, y1, uv.u0, uv.v0),
-                            vert(x1, y1, uv.u1, uv.v0)};
+    const Vertex quad[4] = {vert(x0, y0, uv.u0, uv.v1), vert(x1, y0, uv.u1, uv.v1),
+                            vert(x0, y1, uv.u0, uv.v0), vert(x1, y1, uv.u1, uv.v0)};
     queue.addQuad(texture, blend, quad);
 }
 

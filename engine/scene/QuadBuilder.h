@@ -13,8 +13,8 @@ struct UvRect {
 
 /// Emits one textured quad covering `local` (in node space), with the UVs for its bottom edge at v1 and
 /// its top edge at v0, tinted and faded by `color`.
-void addTexturedQuad(RenderQueue& queue, const AffineTransform& nodeToWorld, const Rect& local, Texture2D* texture,
-                     const UvRect& uv, Color4B color, BlendMode blend = BlendMode::Alpha);
+void addTexturedQuad(RenderQueue& queue, const AffineTransform& nodeToWorld, const Rect& local,
+                     Texture2D* texture, const UvRect& uv, Color4B color, BlendMode blend = BlendMode::Alpha);
 /// Emits one untextured quad.
 void addColoredQuad(RenderQueue& queue, const AffineTransform& nodeToWorld, const Rect& local, Color4B color);
 

@@ -13,14 +13,18 @@ void fillVisibleArea(Node* n) {
 }
 } // namespace
 
-Ptr<Scene> Scene::create() { return makeInit<Scene>(); }
+Ptr<Scene> Scene::create() {
+    return makeInit<Scene>();
+}
 
 bool Scene::init() {
     fillVisibleArea(this);
     return true;
 }
 
-Ptr<Layer> Layer::create() { return makeInit<Layer>(); }
+Ptr<Layer> Layer::create() {
+    return makeInit<Layer>();
+}
 
 bool Layer::init() {
     fillVisibleArea(this);

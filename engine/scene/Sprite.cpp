@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Ptr<Sprite> Sprite::create() { return makeInit<Sprite>(); }
+Ptr<Sprite> Sprite::create() {
+    return makeInit<Sprite>();
+}
 
 Ptr<Sprite> Sprite::create(const std::string& file) {
     Ptr<Sprite> s = create();
@@ -56,8 +58,8 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 
 void Sprite::setTexture(Texture2D* texture) {
     if (!texture) return;
-    setSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, float(texture->getPixelsWide()),
-                                                     float(texture->getPixelsHigh()))));
+    setSpriteFrame(SpriteFrame::create(
+        texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()))));
 }
 
 UvRect Sprite::flippedUv() const {

@@ -11,7 +11,8 @@ namespace engine {
 /// A rectangle of a texture, in pixels with the origin at the texture's top-left.
 class SpriteFrame : public Ref {
 public:
-    static Ptr<SpriteFrame> create(Texture2D* texture, const Rect& rectInPixels, const std::string& name = {});
+    static Ptr<SpriteFrame> create(Texture2D* texture, const Rect& rectInPixels,
+                                   const std::string& name = {});
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }
     Size getOriginalSize() const { return rect_.size; }

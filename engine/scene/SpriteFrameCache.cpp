@@ -17,7 +17,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (isAtlasLoaded(plist)) return true;
     ValueMap root = readPlistDictionary(plist);
     const ValueMap& frames = valueAt(root, "frames").asValueMap();
-    const std::string textureName = valueAt(valueAt(root, "metadata").asValueMap(), "textureFileName").asString();
+    const std::string textureName =
+        valueAt(valueAt(root, "metadata").asValueMap(), "textureFileName").asString();
     if (frames.empty() || textureName.empty()) {
         log("atlas " + plist + " has no frames or no texture");
         return false;
@@ -39,7 +40,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return true;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) { frames_[name] = frame; }
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    frames_[name] = frame;
+}
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = frames_.find(name);

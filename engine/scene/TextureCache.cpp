@@ -35,11 +35,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 size_t TextureCache::totalBytes() const {
     size_t n = 0;
-    for (auto& [k, t] : textures_) n += size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
+    for (auto& [k, t] : textures_)
+        n += size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
     return n;
 }
 

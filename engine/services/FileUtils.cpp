@@ -17,9 +17,13 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-void FileUtils::setAssetRoot(const std::string& root) { assetRoot_ = root; }
+void FileUtils::setAssetRoot(const std::string& root) {
+    assetRoot_ = root;
+}
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
@@ -66,7 +70,9 @@ std::string FileUtils::getWritablePath() const {
     return dir;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir; }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = dir;
+}
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
     std::string tmp = path + ".tmp";

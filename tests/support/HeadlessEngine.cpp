@@ -55,11 +55,18 @@ Scene* HeadlessEngine::runEmptyScene() {
 }
 
 void HeadlessEngine::step(int n) {
-    for (int i = 0; i < n; ++i) Director::getInstance()->step(1.0f / 60);
+    for (int i = 0; i < n; ++i)
+        Director::getInstance()->step(1.0f / 60);
 }
 
-void HeadlessEngine::touchDown(Vec2 p, int id) { Director::getInstance()->getEventDispatcher().touchBegan(id, p); }
-void HeadlessEngine::touchMove(Vec2 p, int id) { Director::getInstance()->getEventDispatcher().touchMoved(id, p); }
-void HeadlessEngine::touchUp(Vec2 p, int id) { Director::getInstance()->getEventDispatcher().touchEnded(id, p); }
+void HeadlessEngine::touchDown(Vec2 p, int id) {
+    Director::getInstance()->getEventDispatcher().touchBegan(id, p);
+}
+void HeadlessEngine::touchMove(Vec2 p, int id) {
+    Director::getInstance()->getEventDispatcher().touchMoved(id, p);
+}
+void HeadlessEngine::touchUp(Vec2 p, int id) {
+    Director::getInstance()->getEventDispatcher().touchEnded(id, p);
+}
 
 } // namespace testsupport

@@ -1,0 +1,87 @@
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+/// A 2 x 2 picture: red, green on top; blue, white below.
+Ptr<Texture2D> quadrants() {
+    Image img;
+    img.width = img.height = 2;
+    img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    return Texture2D::createWithImage(img);
+}
+
+class SpriteDraw : public testsupport::HeadlessEngine, public ::testing::Test {
+public:
+    SpriteDraw() : HeadlessEngine(100, 100) {}
+    /// The colour drawn at a world point.
+    const uint8_t* at(const Image& img, Vec2 world) {
+        AffineTransform p = Director::getInstance()->getProjection();
+        Vec2 px = p.apply(world);
+        return img.pixel(int(px.x), int(px.y));
+    }
+};
+
+TEST_F(SpriteDraw, UprightFlippedAndTinted) {
+    Director* d = Director::getInstance();
+    d->setDesignResolutionSize(100, 100);
+    Scene* scene = runEmptyScene();
+    auto tex = quadrants();
+    auto plain = Sprite::createWithTexture(tex);
+    plain->setScale(10);
+    plain->setPosition(20, 80);
+    scene->addChild(plain);
+    auto flipped = Sprite::createWithTexture(tex);
+    flipped->setScale(10);
+    flipped->setFlippedX(true);
+    flipped->setPosition(80, 80);
+    scene->addChild(flipped);
+    auto tinted = Sprite::createWithTexture(tex);
+    tinted->setScale(10);
+    tinted->setColor(Color3B(255, 0, 0));
+    tinted->setPosition(20, 20);
+    scene->addChild(tinted);
+    Image img = d->captureScreen();
+    ASSERT_FALSE(img.empty());
+    // Top-left quadrant of the picture is red, on screen too (row 0 of the texture is its top).
+    EXPECT_GT(at(img, {15, 85})[0], 200);
+    EXPECT_LT(at(img, {15, 85})[1], 50);
+    EXPECT_GT(at(img, {15, 75})[2], 200); // bottom-left: blue
+    // Flipped in x: the top-left shows green.
+    EXPECT_GT(at(img, {75, 85})[1], 200);
+    // Tinted red: the white quadrant turns red, the green one black.
+    const uint8_t* w = at(img, {25, 15});
+    EXPECT_GT(w[0], 200);
+    EXPECT_LT(w[1], 50);
+    EXPECT_LT(at(img, {25, 25})[1], 50);
+}
+
+TEST_F(SpriteDraw, NeighboursSharingATextureShareADrawCall) {
+    Scene* scene = runEmptyScene();
+    auto tex = quadrants();
+    for (int i = 0; i < 50; ++i)
+        scene->addChild(Sprite::createWithTexture(tex));
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 128)));
+    scene->addChild(Sprite::createWithTexture(tex));
+    RenderQueue q;
+    Director::getInstance()->visitScene(q);
+    EXPECT_EQ(q.quadCount(), 52u);
+    EXPECT_EQ(q.batchCount(), 3u);
+}
+
+TEST_F(SpriteDraw, MissingFrameGivesAnEmptySpriteNotACrash) {
+    auto s = Sprite::createWithSpriteFrameName("no-such-frame.png");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getContentSize(), Size(0, 0));
+    auto f = Sprite::create("no-such-file.png");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->getTexture(), nullptr);
+}
+
+} // namespace
