@@ -1,0 +1,277 @@
+#include "engine/actions/CompositeActions.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <string>
+
+namespace engine {
+
+namespace {
+std::vector<Ptr<ActionInterval>> withoutNulls(const std::vector<Ptr<ActionInterval>>& actions,
+                                              const char* owner) {
+    std::vector<Ptr<ActionInterval>> kept;
+    kept.reserve(actions.size());
+    for (const auto& a : actions) {
+        if (a)
+            kept.push_back(a);
+        else
+            log(std::string(owner) + ": skipping a null action");
+    }
+    return kept;
+}
+
+float fraction(double time, double duration) {
+    return duration > 0 ? float(time / duration) : 1.0f;
+}
+} // namespace
+
+// TimelineAction -----------------------------------------------------------------------------------
+
+void TimelineAction::startWithTarget(Node* target) {
+    ++generation_;
+    ActionInterval::startWithTarget(target);
+}
+
+void TimelineAction::stop() {
+    ++generation_;
+    ActionInterval::stop();
+}
+
+void TimelineAction::step(float dt) {
+    // Stepped directly, the container reads its double-precision elapsed time instead of the float t, so
+    // long repeats place their boundaries exactly.
+    fromStep_ = true;
+    ActionInterval::step(dt);
+    fromStep_ = false;
+}
+
+void TimelineAction::update(float t) {
+    // Only exactly 1 completes: an ease may pass values above 1 on the way (back out), and the last child
+    // must follow them rather than jump to its end.
+    const bool completing = t == 1.0f;
+    double time;
+    if (completing)
+        time = duration_;
+    else if (fromStep_)
+        time = getElapsed();
+    else
+        time = double(t) * duration_;
+    advance(time, completing);
+}
+
+// Sequence -----------------------------------------------------------------------------------------
+
+Ptr<Sequence> Sequence::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
+    Ptr<Sequence> s(new Sequence());
+    s->actions_ = withoutNulls(actions, "Sequence");
+    double end = 0;
+    for (const auto& a : s->actions_) {
+        end += a->getDuration();
+        s->ends_.push_back(end);
+    }
+    s->initWithDuration(float(end));
+    return s;
+}
+
+void Sequence::startWithTarget(Node* target) {
+    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    current_ = 0;
+    currentStarted_ = false;
+    TimelineAction::startWithTarget(target);
+}
+
+void Sequence::stop() {
+    if (currentStarted_ && current_ < actions_.size()) {
+        currentStarted_ = false;
+        actions_[current_]->stop();
+    }
+    TimelineAction::stop();
+}
+
+void Sequence::advance(double time, bool completing) {
+    const unsigned gen = generation();
+    while (current_ < actions_.size()) {
+        ActionInterval* a = actions_[current_];
+        if (!currentStarted_) {
+            a->startWithTarget(target_);
+            currentStarted_ = true;
+        }
+        const bool last = current_ + 1 == actions_.size();
+        const bool done = last ? completing : time + kTimeEpsilon >= ends_[current_];
+        if (!done) {
+            // A zero-length child waits, untouched, until the time reaches it.
+            const double start = current_ == 0 ? 0.0 : ends_[current_ - 1];
+            if (a->getDuration() > 0) a->update(fraction(time - start, a->getDuration()));
+            return;
+        }
+        a->update(1.0f);
+        if (!stillRunning(gen)) return;
+        currentStarted_ = false;
+        ++current_;
+        a->stop();
+    }
+}
+
+// Spawn --------------------------------------------------------------------------------------------
+
+Ptr<Spawn> Spawn::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
+    Ptr<Spawn> s(new Spawn());
+    s->actions_ = withoutNulls(actions, "Spawn");
+    float longest = 0;
+    for (const auto& a : s->actions_)
+        longest = std::max(longest, a->getDuration());
+    s->states_.assign(s->actions_.size(), ChildState::Idle);
+    s->initWithDuration(longest);
+    return s;
+}
+
+void Spawn::startWithTarget(Node* target) {
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (states_[i] == ChildState::Running) actions_[i]->stop();
+    states_.assign(actions_.size(), ChildState::Idle);
+    TimelineAction::startWithTarget(target);
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (states_[i] == ChildState::Running) {
+            states_[i] = ChildState::Finished;
+            actions_[i]->stop();
+        }
+    TimelineAction::stop();
+}
+
+void Spawn::advance(double time, bool completing) {
+    const unsigned gen = generation();
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        if (states_[i] == ChildState::Finished) continue;
+        ActionInterval* a = actions_[i];
+        if (states_[i] == ChildState::Idle) {
+            a->startWithTarget(target_);
+            states_[i] = ChildState::Running;
+        }
+        const float d = a->getDuration();
+        // The longest children finish with the spawn itself, so an ease's overshoot reaches them.
+        const bool done = completing || (d < duration_ && time + kTimeEpsilon >= d);
+        if (!done) {
+            if (d > 0) a->update(fraction(time, d));
+            if (!stillRunning(gen)) return;
+            continue;
+        }
+        a->update(1.0f);
+        if (!stillRunning(gen)) return;
+        states_[i] = ChildState::Finished;
+        a->stop();
+    }
+}
+
+// Repeat -------------------------------------------------------------------------------------------
+
+Ptr<Repeat> Repeat::create(ActionInterval* action, unsigned times) {
+    if (!action) {
+        log("Repeat: null action");
+        return nullptr;
+    }
+    Ptr<Repeat> r(new Repeat());
+    r->inner_ = action;
+    r->times_ = times;
+    r->initWithDuration(float(double(action->getDuration()) * times));
+    return r;
+}
+
+void Repeat::startWithTarget(Node* target) {
+    if (innerStarted_) inner_->stop();
+    innerStarted_ = false;
+    finished_ = 0;
+    TimelineAction::startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (innerStarted_) {
+        innerStarted_ = false;
+        inner_->stop();
+    }
+    TimelineAction::stop();
+}
+
+void Repeat::advance(double time, bool completing) {
+    const unsigned gen = generation();
+    const double d = inner_->getDuration();
+    while (finished_ < times_) {
+        if (!innerStarted_) {
+            inner_->startWithTarget(target_);
+            innerStarted_ = true;
+        }
+        const bool last = finished_ + 1 == times_;
+        const bool done = last ? completing : time + kTimeEpsilon >= (finished_ + 1) * d;
+        if (!done) {
+            if (d > 0) inner_->update(fraction(time - finished_ * d, d));
+            return;
+        }
+        inner_->update(1.0f);
+        if (!stillRunning(gen)) return;
+        innerStarted_ = false;
+        ++finished_;
+        inner_->stop();
+    }
+}
+
+// RepeatForever ------------------------------------------------------------------------------------
+
+Ptr<RepeatForever> RepeatForever::create(ActionInterval* action) {
+    if (!action) {
+        log("RepeatForever: null action");
+        return nullptr;
+    }
+    Ptr<RepeatForever> r(new RepeatForever());
+    r->inner_ = action;
+    return r;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    if (innerStarted_) inner_->stop();
+    innerStarted_ = false;
+    time_ = 0;
+    ++generation_;
+    Action::startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    if (innerStarted_) {
+        innerStarted_ = false;
+        inner_->stop();
+    }
+    ++generation_;
+    Action::stop();
+}
+
+void RepeatForever::step(float dt) {
+    const unsigned gen = generation_;
+    const double d = inner_->getDuration();
+    time_ += dt;
+    for (;;) {
+        if (!innerStarted_) {
+            inner_->startWithTarget(target_);
+            innerStarted_ = true;
+        }
+        if (time_ + kTimeEpsilon < d) {
+            inner_->update(fraction(time_, d));
+            return;
+        }
+        inner_->update(1.0f);
+        if (gen != generation_ || !target_) return;
+        innerStarted_ = false;
+        inner_->stop();
+        if (d <= kTimeEpsilon) {
+            // A body with no length runs once per step instead of looping without end.
+            time_ = 0;
+            return;
+        }
+        // Keep the remainder (it may be a hair below zero when the end was met within the tolerance), so
+        // the next round starts exactly where this one ended.
+        time_ -= d;
+    }
+}
+
+} // namespace engine

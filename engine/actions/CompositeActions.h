@@ -1,0 +1,117 @@
+#pragma once
+#include "engine/actions/Action.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// Base of the containers that map their own elapsed time onto their children: every child passed over is
+/// started and finished in order, zero-length ones included, and time past a child's end goes to the next,
+/// so repeated containers do not drift.
+class TimelineAction : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    /// Maps t onto the children; only t == 1 finishes the last of them.
+    void update(float t) final;
+
+protected:
+    /// Brings the children to `time` seconds into this action; `completing` is set on the final update.
+    virtual void advance(double time, bool completing) = 0;
+    /// Changes whenever this action is started or stopped, so a loop can tell that a child's callback
+    /// stopped (or restarted) it and must not touch anything further.
+    unsigned generation() const { return generation_; }
+    /// True while the run identified by `generation` is still the current one.
+    bool stillRunning(unsigned generation) const { return generation == generation_ && target_; }
+
+private:
+    unsigned generation_ = 0;
+    bool fromStep_ = false;
+};
+
+/// Runs actions one after the other; its duration is the sum of theirs.
+class Sequence : public TimelineAction {
+public:
+    /// A sequence of the given actions (null entries are skipped with a log line).
+    template <class... A> static Ptr<Sequence> create(const A&... actions) {
+        return createWithVector({Ptr<ActionInterval>(actions)...});
+    }
+    /// A sequence of the actions in the vector.
+    static Ptr<Sequence> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+
+protected:
+    void advance(double time, bool completing) override;
+
+private:
+    Sequence() = default;
+    std::vector<Ptr<ActionInterval>> actions_;
+    std::vector<double> ends_;
+    size_t current_ = 0;
+    bool currentStarted_ = false;
+};
+
+/// Runs actions at the same time; its duration is the longest of theirs.
+class Spawn : public TimelineAction {
+public:
+    /// A spawn of the given actions (null entries are skipped with a log line).
+    template <class... A> static Ptr<Spawn> create(const A&... actions) {
+        return createWithVector({Ptr<ActionInterval>(actions)...});
+    }
+    /// A spawn of the actions in the vector.
+    static Ptr<Spawn> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+
+protected:
+    void advance(double time, bool completing) override;
+
+private:
+    enum class ChildState : uint8_t { Idle, Running, Finished };
+    Spawn() = default;
+    std::vector<Ptr<ActionInterval>> actions_;
+    std::vector<ChildState> states_;
+};
+
+/// Runs an action a number of times back to back, restarting it each time.
+class Repeat : public TimelineAction {
+public:
+    /// `action` run `times` times; null when the action is null.
+    static Ptr<Repeat> create(ActionInterval* action, unsigned times);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+
+protected:
+    void advance(double time, bool completing) override;
+
+private:
+    Repeat() = default;
+    Ptr<ActionInterval> inner_;
+    unsigned times_ = 0;
+    unsigned finished_ = 0;
+    bool innerStarted_ = false;
+};
+
+/// Runs an action again and again until stopped; never done.
+class RepeatForever : public Action {
+public:
+    /// `action` repeated until stopped; null when the action is null.
+    static Ptr<RepeatForever> create(ActionInterval* action);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override { return false; }
+    void step(float dt) override;
+    ActionInterval* getInnerAction() const { return inner_.get(); }
+
+private:
+    RepeatForever() = default;
+    Ptr<ActionInterval> inner_;
+    double time_ = 0;
+    unsigned generation_ = 0;
+    bool innerStarted_ = false;
+};
+
+} // namespace engine
