@@ -1,33 +1,130 @@
 #include "app/AppDelegate.h"
 
-#include "app/PlaceholderScene.h"
+#include "app/StateDump.h"
+#include "core/GameData.h"
+#include "core/StoredKeys.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "play/GameScene.h"
+
+#if __has_include("platform/QPlatform.h")
+#include "platform/QPlatform.h"
+#define BRUMBLET_HAS_QPLATFORM 1
+#endif
+#if __has_include("scenery/GameAnimation.h")
+#include "scenery/GameAnimation.h"
+#define BRUMBLET_HAS_INTRO 1
+#endif
+#if __has_include("screens/GameStartUI.h")
+#include "screens/GameStartUI.h"
+#define BRUMBLET_HAS_TITLE 1
+#endif
 
 #include <filesystem>
 
 using namespace engine;
 
-AppDelegate::AppDelegate(const RunOptions& options) : options_(options) {}
+namespace {
+
+constexpr float kDesignWidth = 680.4f;
+constexpr float kDesignHeight = 1209.6f;
+constexpr const char* kMusic = "bgSound.mp3";
+constexpr const char* kDumpStateOption = "dump-state";
+
+Ptr<Scene> makeFirstScene(AppDelegate::FirstScene which) {
+    // Until the intro and the title exist, both choices open on a run.
+    if (which == AppDelegate::FirstScene::Intro) {
+#ifdef BRUMBLET_HAS_INTRO
+        return GameAnimation::createScene();
+#endif
+    } else {
+#ifdef BRUMBLET_HAS_TITLE
+        return GameStartUI::createScene();
+#endif
+    }
+    return GameScene::createScene();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(const RunOptions& options) : options_(options) {
+    // The store lives in the writable directory the options name, so apply them before counting.
+    applyCommonOptions(options_);
+    GameData::getInstance();
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(kKeyOpenGameCount, store->getIntegerForKey(kKeyOpenGameCount, 0) + 1);
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* d = Director::getInstance();
-    d->setDesignResolutionSize(680.4f, 1209.6f);
+    // The engine's main loop installs the view before launching; there is nothing to create here.
+    d->setDesignResolutionSize(kDesignWidth, kDesignHeight);
     FileUtils::getInstance()->setSearchPaths({"res", "sound", "fonts", "image"});
     d->setAnimationInterval(1.0 / 60);
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("rolesAction.plist");
-    d->runWithScene(PlaceholderScene::create());
+#ifdef BRUMBLET_HAS_QPLATFORM
+    QPlatform::getInstance();
+#endif
+    loadResoures();
+    auto scene = makeFirstScene(chooseFirstScene());
+    if (!scene) {
+        log("AppDelegate: the first scene could not be built");
+        return false;
+    }
+    d->runWithScene(scene);
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { Director::getInstance()->stopAnimation(); }
+AppDelegate::FirstScene AppDelegate::chooseFirstScene() {
+    UserDefault* store = UserDefault::getInstance();
+    if (store->getBoolForKey(kKeyIsPlayAnimation, true)) {
+        store->setBoolForKey(kKeyIsPlayAnimation, false);
+        return FirstScene::Intro;
+    }
+    return FirstScene::Title;
+}
 
-void AppDelegate::applicationWillEnterForeground() { Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    NotificationCenter::getInstance()->postNotification("DIDENTER_BACKGROUND_NOTIFICATION");
+    GameData::getInstance()->enteredBackground = true;
+    backgroundTime_ = static_cast<int32_t>(wallTime());
+    AudioEngine::getInstance()->pauseBackgroundMusic();
+}
 
-std::vector<std::string> AppDelegate::commandLineOptions() { return {}; }
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    if (GameData::getInstance()->musicOn) AudioEngine::getInstance()->resumeBackgroundMusic();
+}
 
-std::string AppDelegate::usage() { return {}; }
+const std::vector<std::string>& AppDelegate::atlasFiles() {
+    static const std::vector<std::string> files{
+        "rolesAction.plist", "setpicture.plist", "startUI.plist", "spriteAction.plist", "scene1A.plist",
+        "scene1B.plist",     "scene2A.plist",    "scene2B.plist", "scene2C.plist",      "scene3.plist",
+        "scene4.plist",      "scene5.plist",     "endUI.plist",   "allSprite.plist",
+    };
+    return files;
+}
+
+void AppDelegate::loadResoures() {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    for (const auto& atlas : atlasFiles())
+        cache->addSpriteFramesWithFile(atlas);
+    AudioEngine::getInstance()->preloadBackgroundMusic(kMusic);
+}
+
+std::vector<std::string> AppDelegate::commandLineOptions() {
+    return {kDumpStateOption};
+}
+
+std::string AppDelegate::usage() {
+    return "  --dump-state FILE     at exit, write the game state (GameData, stored keys, scene) as JSON\n";
+}
 
 std::string AppDelegate::defaultAssetRoot(const char* argv0, const std::string& sourceAssets) {
     namespace fs = std::filesystem;
@@ -37,4 +134,14 @@ std::string AppDelegate::defaultAssetRoot(const char* argv0, const std::string& 
     return sourceAssets;
 }
 
-RunHooks AppDelegate::runHooks() { return {}; }
+RunHooks AppDelegate::runHooks() {
+    RunHooks hooks;
+    auto it = options_.extra.find(kDumpStateOption);
+    if (it != options_.extra.end() && !it->second.empty()) {
+        const std::string file = it->second;
+        hooks.beforeExit = [file] {
+            if (!writeStateDump(file)) log("cannot write the state dump " + file);
+        };
+    }
+    return hooks;
+}

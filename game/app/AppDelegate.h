@@ -2,16 +2,28 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainLoop.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-/// The game's application object.
+/// The game's application object: counts starts, sets up the display and resources, picks the first
+/// scene and pauses the game around background periods.
 class AppDelegate : public engine::Application {
 public:
     explicit AppDelegate(const engine::RunOptions& options = {});
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    /// The screen a launch opens on.
+    enum class FirstScene { Intro, Title };
+    /// The intro story plays once per installation; every later launch opens on the title.
+    static FirstScene chooseFirstScene();
+
+    /// Adds every atlas to the frame cache and preloads the music; later code never loads atlases itself.
+    static void loadResoures();
+    /// The atlases loadResoures adds, in load order.
+    static const std::vector<std::string>& atlasFiles();
 
     /// Options the game adds to the engine's command line.
     static std::vector<std::string> commandLineOptions();
@@ -20,6 +32,10 @@ public:
     static std::string defaultAssetRoot(const char* argv0, const std::string& sourceAssets);
     engine::RunHooks runHooks();
 
+    /// When the application last went to the background (epoch seconds).
+    int32_t getBackgroundTime() const { return backgroundTime_; }
+
 private:
     engine::RunOptions options_;
+    int32_t backgroundTime_ = 0;
 };

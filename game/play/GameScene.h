@@ -105,6 +105,8 @@ public:
     void initObstaclesAgin();
     void controlCreateObstacles();
     void obstaclesMove();
+    /// Clears the block references above that point at a block leaving play.
+    void forgetBlock(engine::Node* block);
     // setMyTimerCreateObs, the wave timer, lives with the other timers below.
 
     // ---- Scenery and speed steps --------------------------------------------------------------------
@@ -151,6 +153,10 @@ public:
     /// Scores one collected spirit and raises the stored collection progress.
     void collisionWithSprite(GameSprite* spirit);
     void adjustPositionCollision(int who, GameObstacles* block);
+    /// One monster touching one block: eat, tutorial freeze, or death.
+    void handleBlockContact(GameRoles* role, GameObstacles* block);
+    /// Takes a touched spirit off the screen list, scores it and flies it to the goal icon.
+    void collectSpirit(engine::Node* spirit, bool byA);
     /// The chime reset (body with the other timers in GameScene.cpp).
     void setMyTimerControl(float dt);
 
@@ -255,6 +261,9 @@ public:
     static constexpr const char* kTimerFlying = "setMyTimerFlying";
     static constexpr const char* kTimerCheckTimer = "setMyTimerCheckTimer";
     static constexpr const char* kTimerCallBackMenu = "setMyTimerCallBackMenu";
+
+    /// The pause button in the upper right corner (item tag 25).
+    void initPauseButton();
 
     /// Runs a delay followed by a call on this layer (the game's way of doing something later).
     void runDelayed(float seconds, std::function<void()> then);

@@ -4,14 +4,6 @@
 
 using namespace engine;
 
-// ---- Blocks and spawning --------------------------------------------------------------------------------
-void GameScene::initObstacles(int) {}    // inner blocks and wave starts arrive with the blocks
-void GameScene::createTeShuFangKuai() {} // fly-row choice of a wave arrives with the blocks
-void GameScene::createLeftAndRightFangKuai(int, int, GameObstacles*) {} // wave companions arrive later
-void GameScene::initObstaclesAgin() {}                                  // wave rows arrive with the blocks
-void GameScene::controlCreateObstacles() {} // inner-block pacing arrives with the blocks
-void GameScene::obstaclesMove() {}          // block and spirit fall arrives with the blocks
-
 // ---- Scenery and speed steps ----------------------------------------------------------------------------
 void GameScene::initBackground() {}       // scene 1 arrives with the scene themes
 void GameScene::initBackgroundTwo() {}    // scene 2 arrives with the scene themes
@@ -33,19 +25,7 @@ void GameScene::rainMove() {}                    // rain fall arrives with the w
 void GameScene::snowMove() {}                    // snow fall arrives with the weather
 void GameScene::meteorMove() {}                  // meteor fall arrives with the weather
 
-// ---- Collision and scoring --------------------------------------------------------------------------------
-void GameScene::checkcollision() {}                  // block contacts arrive with collision
-void GameScene::collisionCallBack(GameObstacles*) {} // eating a block arrives with collision
-void GameScene::playCollisionSounds() {}             // rising chimes arrive with collision
-void GameScene::addScore(Node*) {}                   // the score ripple arrives with collision
-void GameScene::goalAction(Sprite*) {}               // the ripple's animation arrives with collision
-void GameScene::collisionWithSprite() {}             // spirit contacts arrive with collision
-void GameScene::collisionWithSprite(GameSprite*) {}  // spirit scoring arrives with collision
-void GameScene::adjustPositionCollision(int, GameObstacles*) {} // the death knock arrives with collision
-
 // ---- Death, revival, end of run, pause --------------------------------------------------------------------
-void GameScene::roleDeathAction() {}       // the fall arrives with death and revival
-void GameScene::delayAction() {}           // the end sequence arrives with death and revival
 void GameScene::shareGetLife() {}          // the revive dialog arrives with death and revival
 void GameScene::noShareGameOver() {}       // a declined revive arrives with death and revival
 void GameScene::shareSuccessCallBack() {}  // the share-to-revive arrives with death and revival

@@ -2,6 +2,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <string>
+#include <vector>
 
 /// A collectible spirit, kinds 1 to 36.
 class GameSprite : public engine::Sprite {
@@ -14,8 +15,8 @@ public:
 
     /// The still frame a kind is drawn with ("" for kinds outside 1..36).
     static std::string baseFrameName(int kind);
-    /// The printf-style pattern of the kind's five animation frames, or "" when the kind only swings.
-    static std::string animationPattern(int kind);
+    /// The names of the kind's five animation frames; empty when the kind only swings.
+    static std::vector<std::string> animationFrames(int kind);
 
     void setMyTag(int tag) { myTag = tag; }
     int getMyTag() const { return myTag; }

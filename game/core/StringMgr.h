@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/base/Value.h"
+
+#include <string>
+
+/// The player-facing texts in the device's language, loaded once on first use.
+class StringMgr {
+public:
+    static StringMgr* getInstance();
+
+    /// True when the engine reports Chinese; asked afresh every time.
+    static bool isChinese();
+    /// The table file for the current device language.
+    static const char* tableFile();
+
+    /// The text for the key with "\n" written as two characters turned into line breaks; "" when the key
+    /// or the whole table is missing.
+    std::string getValue(std::string key) const;
+
+    /// Loads the table of the current language again (tests switch the language between cases).
+    void reload();
+
+private:
+    StringMgr();
+    engine::ValueMap table_;
+};

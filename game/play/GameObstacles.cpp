@@ -1,0 +1,72 @@
+#include "play/GameObstacles.h"
+
+#include "core/ColorIndex.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+
+const char* frameForKind(int kind) {
+    switch (kind) {
+    case GameObstacles::kKindPuff:
+        return "rofire.png";
+    case GameObstacles::kKindSpecial:
+        return "jichu2_block.png";
+    case GameObstacles::kKindFly:
+        return "jichu_fly_block.png";
+    default:
+        return "jichu_00.png";
+    }
+}
+
+} // namespace
+
+Ptr<GameObstacles> GameObstacles::create(int kind) {
+    const char* name = frameForKind(kind);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
+        logOnce(std::string("GameObstacles: missing frame ") + name);
+        return nullptr;
+    }
+    Ptr<GameObstacles> block(new GameObstacles());
+    if (!block->init()) return nullptr;
+    block->setSpriteFrame(frame);
+    return block;
+}
+
+void GameObstacles::selfAction(int colour) { ::setMyColor(this, colour); }
+
+void GameObstacles::setMyColor(int colour) { ::setMyColor(this, colour); }
+
+int GameObstacles::setMyColor() {
+    const int colour = static_cast<int>(rand32() % kColorCount) + 1;
+    ::setMyColor(this, colour);
+    return colour;
+}
+
+void GameObstacles::addSprite(int kind, int colour, bool flipped) {
+    const Size size = getContentSize();
+    Ptr<Sprite> child;
+    if (kind == kKindSpecial) {
+        child = Sprite::createWithSpriteFrameName("jichu2.png");
+        if (flipped) {
+            child->setFlippedX(true);
+            child->setAnchorPoint(Vec2(0, 0.5f));
+            child->setPosition(Vec2(0, size.height / 2));
+        } else {
+            child->setAnchorPoint(Vec2(1, 0.5f));
+            child->setPosition(Vec2(size.width, size.height / 2));
+        }
+    } else if (kind == kKindFly) {
+        child = Sprite::createWithSpriteFrameName("jichu_fly.png");
+        child->setAnchorPoint(Vec2(0.5f, 0.5f));
+        child->setPosition(Vec2(size.width / 2, size.height / 2));
+    } else {
+        return;
+    }
+    ::setMyColor(child, colour);
+    addChild(child);
+}

@@ -1,0 +1,98 @@
+#include "play/GameRoles.h"
+
+#include "core/ColorIndex.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kHolderKind = 10;
+constexpr int kFrames = 8;
+constexpr float kFrameDelay = 0.1f;
+constexpr float kChangeSideSeconds = 0.05f;
+
+std::string numbered(const std::string& prefix, int n, const char* suffix) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", n);
+    return prefix + digits + suffix;
+}
+
+Ptr<Action> loopFrames(const std::vector<std::string>& names, float delay, int tag) {
+    std::vector<Ptr<SpriteFrame>> frames;
+    for (const auto& name : names) {
+        SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        if (!f) logOnce("missing frame " + name);
+        frames.emplace_back(f);
+    }
+    auto forever = RepeatForever::create(Animate::create(Animation::create(frames, delay)));
+    forever->setTag(tag);
+    return forever;
+}
+
+} // namespace
+
+Ptr<GameRoles> GameRoles::create(int kind) {
+    Ptr<GameRoles> r(new GameRoles());
+    if (!r->initWithKind(kind)) return nullptr;
+    return r;
+}
+
+bool GameRoles::initWithKind(int kind) {
+    std::string frameName;
+    if (kind == kHolderKind)
+        frameName = "bb.png";
+    else if (isColorIndex(kind))
+        frameName = colorLetter(kind) + "_renwu_00.png";
+    else
+        return false;
+    if (!Sprite::init()) return false;
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame) {
+        log("GameRoles: missing frame " + frameName);
+        return false;
+    }
+    setSpriteFrame(frame);
+    return true;
+}
+
+void GameRoles::allAction(int colour) {
+    if (getActionByTag(kTagWalk) || !isColorIndex(colour)) return;
+    std::vector<std::string> names;
+    for (int i = 0; i < kFrames; ++i)
+        names.push_back(numbered(colorLetter(colour) + "_renwu_", i, ".png"));
+    runAction(loopFrames(names, kFrameDelay, kTagWalk));
+}
+
+void GameRoles::immortalAction() {
+    if (getActionByTag(kTagImmortal)) return;
+    std::vector<std::string> names;
+    for (int i = 0; i < kFrames; ++i)
+        names.push_back("wudi_0" + std::to_string(i) + ".png");
+    runAction(loopFrames(names, kFrameDelay, kTagImmortal));
+}
+
+void GameRoles::changePositionActionA(int side, const Vec2& target) {
+    if (getActionByTag(kTagChangeSide)) return;
+    auto finish = CallFunc::create([this, side] {
+        if (side == 2)
+            setMyScale();
+        else
+            setMyScale1();
+    });
+    auto seq = Sequence::create(MoveTo::create(kChangeSideSeconds, target), finish);
+    seq->setTag(kTagChangeSide);
+    runAction(seq);
+}
+
+void GameRoles::setMyScale() {
+    setScale(-1, 1);
+}
+
+void GameRoles::setMyScale1() {
+    setScale(1, 1);
+}

@@ -1,0 +1,209 @@
+// Contacts of the monsters with blocks and spirits: eating, dying, chimes and the score.
+#include "play/GameScene.h"
+
+#include "core/GameData.h"
+#include "core/Sounds.h"
+#include "core/StoredKeys.h"
+#include "engine/actions/Actions.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/services/UserDefault.h"
+#include "play/GameObstacles.h"
+#include "play/GameSprite.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kComboResetSeconds = 0.3f;
+constexpr int kChimeCount = 12;
+constexpr int kChimeCap = 11;
+constexpr int kTagBlockMove = 12;
+constexpr int kTagRippleFade = 18;
+constexpr int kTagSpiritFlyAway = 17;
+constexpr int kSpiritPoints = 10;
+constexpr float kDeathDelaySeconds = 1.5f;
+constexpr float kKnockSlack = 2.0f;
+constexpr float kOuterLaneMargin = 5.0f;
+constexpr float kSideHitDepth = 13.0f;
+
+Vec2 goalPoint() {
+    Director* d = Director::getInstance();
+    const Size vs = d->getVisibleSize();
+    const Vec2 o = d->getVisibleOrigin();
+    return Vec2(o.x + 0.15f * vs.width, o.y + 0.92f * vs.height);
+}
+
+bool touches(const Node* a, const Node* b) { return a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
+
+} // namespace
+
+void GameScene::checkcollision() {
+    if (!roleHolderA || !roleHolderB) return;
+    // B is asked first; one contact per frame keeps a death and an eat from happening together.
+    for (GameRoles* role : {roleHolderB.get(), roleHolderA.get()}) {
+        for (const auto& node : obstacleList) {
+            auto* block = static_cast<GameObstacles*>(node.get());
+            if (!touches(role, block)) continue;
+            Ptr<GameObstacles> keep(block);
+            handleBlockContact(role, block);
+            return;
+        }
+    }
+}
+
+void GameScene::handleBlockContact(GameRoles* role, GameObstacles* block) {
+    GameData* data = GameData::getInstance();
+    const bool isA = role == roleHolderA.get();
+    if (data->guideMode && guideStage == 0) {
+        // The first contact of the tutorial freezes the run until the player taps.
+        guideCanResume = false;
+        guideStage = 1;
+        if (tapHint) tapHint->setVisible(true);
+        if (tapHand) tapHand->setVisible(true);
+        unscheduleUpdate();
+        return;
+    }
+    if (role->getMyTag() == block->getMyTag()) {
+        if (isA) ++comboLevel;
+        collisionCallBack(block);
+        return;
+    }
+    if (roleHolderA->getActionByTag(GameRoles::kTagReviveRush)) {
+        collisionCallBack(block);
+        return;
+    }
+    if (data->guideMode) {
+        // A wrong colour in the tutorial only freezes the run until the next swap.
+        guideSwapSeen = 0;
+        unscheduleUpdate();
+        return;
+    }
+    roleHolderA->stopAllActions();
+    roleHolderB->stopAllActions();
+    adjustPositionCollision(isA ? 1 : 2, block);
+    roleDeathAction();
+    unscheduleAllCallbacks();
+    runDelayed(kDeathDelaySeconds, [this] { delayAction(); });
+}
+
+void GameScene::collisionCallBack(GameObstacles* block) {
+    GameData* data = GameData::getInstance();
+    Ptr<GameObstacles> keep(block);
+    if (data->guideMode) {
+        guideStage = 2;
+        guideCanResume = true;
+        if (!guideWaveStarted) {
+            guideWaveStarted = true;
+            initObstacles(2);
+        }
+    }
+    unschedule(kTimerControl);
+    schedule([this](float dt) { setMyTimerControl(dt); }, kComboResetSeconds, kTimerControl);
+    collsionEffect(1, block, 1);
+    playCollisionSounds();
+    addScore(block);
+
+    block->stopActionByTag(kTagBlockMove);
+    std::erase_if(obstacleList, [block](const Ptr<Node>& n) { return n.get() == block; });
+    forgetBlock(block);
+    block->removeFromParentAndCleanup(true);
+}
+
+void GameScene::playCollisionSounds() {
+    if (comboLevel >= 1 && comboLevel <= kChimeCount)
+        playSounds("Plinkchime_" + std::to_string(comboLevel) + ".mp3");
+    // The scale tops out: every further quick eat repeats the highest chime.
+    if (comboLevel > kChimeCap) comboLevel = kChimeCap;
+}
+
+void GameScene::addScore(Node* node) {
+    auto ripple = Sprite::createWithSpriteFrameName("bowen.png");
+    if (node) ripple->setColor(node->getColor());
+    goalAction(ripple);
+    GameData::getInstance()->score += 1;
+    if (scoreLabel)
+        scoreLabel->runAction(Sequence::create(ScaleTo::create(0.05f, 1.2f), ScaleTo::create(0.05f, 1.0f)));
+}
+
+void GameScene::goalAction(Sprite* ripple) {
+    if (!ripple) return;
+    ripple->setScale(0.5f);
+    ripple->setPosition(goalPoint());
+    addChild(ripple, kZHud);
+    ripple->runAction(ScaleTo::create(0.5f, 1.0f));
+    auto fade = Sequence::create(DelayTime::create(0.2f), FadeOut::create(0.3f), RemoveSelf::create());
+    fade->setTag(kTagRippleFade);
+    ripple->runAction(fade);
+}
+
+void GameScene::collisionWithSprite() {
+    if (!roleHolderA || !roleHolderB) return;
+    const bool guide = GameData::getInstance()->guideMode;
+    const float h = Director::getInstance()->getVisibleSize().height;
+    const NodeList spirits = activeSpriteList; // collecting edits the list
+    for (const auto& spirit : spirits) {
+        // A spirit and a block that spawned overlapping are pulled apart while still high up.
+        for (const auto& block : obstacleList) {
+            if (!touches(spirit, block)) continue;
+            if (spirit->getPositionY() < block->getPositionY()) {
+                if (block->getPositionY() > 0.8f * h)
+                    block->setPositionY(block->getPositionY() + 1.5f * block->getContentSize().height);
+            } else if (spirit->getPositionY() > 0.8f * h) {
+                spirit->setPositionY(spirit->getPositionY() + 1.5f * spirit->getContentSize().height);
+            }
+        }
+        if (touches(roleHolderB, spirit)) {
+            collectSpirit(spirit, false);
+            if (guide) newGuideEnd();
+            return;
+        }
+        if (touches(roleHolderA, spirit)) {
+            collectSpirit(spirit, true);
+            if (guide) {
+                newGuideEnd();
+                return;
+            }
+        }
+    }
+}
+
+void GameScene::collectSpirit(Node* spirit, bool byA) {
+    Ptr<Node> keep(spirit);
+    playSounds("hitSprite.mp3");
+    std::erase_if(activeSpriteList, [spirit](const Ptr<Node>& n) { return n.get() == spirit; });
+    collisionWithSprite(dynamic_cast<GameSprite*>(spirit));
+    spirit->setAnchorPoint(Vec2(0.5f, 0.5f));
+    auto flyAway = Sequence::create(MoveTo::create(0.5f, goalPoint()), FadeOut::create(0.1f), RemoveSelf::create());
+    if (byA) flyAway->setTag(kTagSpiritFlyAway);
+    spirit->runAction(flyAway);
+}
+
+void GameScene::collisionWithSprite(GameSprite* spirit) {
+    if (!spirit) return;
+    GameData::getInstance()->score += kSpiritPoints;
+    UserDefault* store = UserDefault::getInstance();
+    // The collection only ever grows: a lower spirit scores but leaves the progress alone.
+    if (store->getIntegerForKey(kKeyCollision, 0) < spirit->getMyTag())
+        store->setIntegerForKey(kKeyCollision, spirit->getMyTag());
+}
+
+void GameScene::adjustPositionCollision(int who, GameObstacles* block) {
+    isDead = true;
+    if (!block || !roleHolderA || !roleHolderB) return;
+    GameRoles* hit = who == 1 ? roleHolderA.get() : roleHolderB.get();
+    GameRoles* partner = who == 1 ? roleHolderB.get() : roleHolderA.get();
+    const float push = block->getContentSize().width - kKnockSlack;
+    const float halfWidth = 0.5f * Director::getInstance()->getVisibleSize().width;
+    const bool onLeft = hit->getPositionX() < halfWidth;
+    // Blocks of the outer lanes hit a flown-out monster head on: no knock sideways.
+    if (onLeft ? block->getPositionX() < spawnPoints[0].x - kOuterLaneMargin
+               : block->getPositionX() > spawnPoints[1].x + kOuterLaneMargin)
+        return;
+    if (hit->getPositionY() + hit->getContentSize().height <= block->getPositionY() + kSideHitDepth) return;
+    const float dir = onLeft ? -1.0f : 1.0f;
+    hit->setPositionX(hit->getPositionX() + dir * push);
+    partner->setPositionX(partner->getPositionX() - dir * push);
+}
