@@ -109,7 +109,8 @@ void Scheduler::update(float rawDt, const std::function<void(float)>& beforeTime
         if (t->elapsed + kTimeEpsilon < t->interval) continue;
         // One call per step at most; the remainder carries so the rhythm does not drift.
         float fired = static_cast<float>(t->elapsed);
-        t->elapsed = t->interval > 0 ? std::max(0.0, t->elapsed - t->interval) : 0.0;
+        t->elapsed = t->interval > 0 ? t->elapsed - t->interval
+                                     : 0.0; // may dip below 0 by the tolerance: exact rhythm
         ++t->timesExecuted;
         t->cb(fired);
         if (t->alive && t->repeat != kRepeatForever && t->timesExecuted > t->repeat) {
