@@ -1,0 +1,80 @@
+#pragma once
+#include "platform/GCHelperDelegate.h"
+#include "platform/PlayTimeLimit.h"
+
+#include <json/value.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Node;
+}
+
+/// The native side of the bridge to the application's Java part: links, shares, interstitial ads, the
+/// share picture, the configuration hand-over and the play-time flag. With no Java VM attached the same
+/// calls are served by the desktop host. Created on first use, cheaply, and never destroyed.
+class QPlatform {
+public:
+    static constexpr const char* kBridgeClass = "com/quonz/platform/AppPlatform";
+    static constexpr const char* kConfigClass = "com/quonz/platform/AppConfig";
+    static constexpr const char* kSharePicture = "screenshoot.png";
+    /// Deepest JSON nesting the callbacks accept; the messages they expect are flat.
+    static constexpr unsigned kJsonNestingLimit = 64;
+
+    static QPlatform* getInstance();
+
+    /// Opens a link: through the Java part, else in the desktop browser (http and https only).
+    static void openUrl(const std::string& url);
+    /// Shares title, title, text immediately followed by link, and the share picture; flag is not used.
+    static void share(const std::string& text, const std::string& link, const std::string& title, bool flag);
+    /// Shows a full-screen ad of the GDT network (nothing on desktop).
+    static void showGDTInterstitial();
+    /// Renders the node at its content size into the share picture in the writable directory.
+    static bool save(engine::Node* node);
+    /// The leaderboard service has no presence here: both return at once.
+    static void showLeaderboard();
+    static void reportScore(int score, const std::string& leaderboardId);
+    static void showKTLeaderboard();
+    static void reportScoreToKT(int score, const std::string& leaderboardId);
+    /// A match was found for this many players; nothing uses it.
+    static void didFindMatch(int players);
+
+    /// The match delegate (none by default); the match callbacks do nothing without one.
+    static void setMatchDelegate(GCHelperDelegate* delegate);
+    static GCHelperDelegate* getMatchDelegate();
+
+    // What the Java part's callbacks do, callable without a VM too.
+    /// Builds the configuration from the deployment settings and hands it to AppConfig.initConfig.
+    static void loadConfig();
+    static void matchEnded();
+    static void realTimeMessageReceived(std::string_view json);
+    static void lookupPlayersOver(std::string_view json);
+    /// The leading decimal digits of the text as a number (0 when none, saturating at INT_MAX).
+    static int leadingNumber(std::string_view text);
+    /// Parses JSON with the nesting limit; a null value for malformed or too deep input.
+    static Json::Value parseJson(std::string_view text);
+
+    /// Sets the play-time flag (the effect of the Java part's time-limit report).
+    void reportTimeLimit() { timeLimitReached = true; }
+    /// Desktop stand-in for the Java part's limit: after this much play time, reportTimeLimit() runs.
+    /// Negative or not-a-number minutes turn the limit off.
+    void setDesktopPlayTimeLimit(double minutes) { playTimeLimit_.arm(minutes); }
+    /// Counts play time; the game loop calls it once per simulation step with the step's real length.
+    void tickPlayTime(double seconds) {
+        if (playTimeLimit_.tick(seconds)) reportTimeLimit();
+    }
+
+    /// Set once the player has reached the day's play-time limit; never cleared. Written from the
+    /// Java part's thread, read by screens on the main thread.
+    std::atomic<bool> timeLimitReached{false};
+
+private:
+    QPlatform() = default;
+    PlayTimeLimit playTimeLimit_;
+    // The Java part binds its native methods by symbol name; naming them here makes every program that
+    // uses the bridge keep the object file that defines them out of the static library.
+    static const void* const kJavaEntryPoints[];
+};
