@@ -1,6 +1,7 @@
 #include "platform/QPlatform.h"
 
 #include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/DesktopHost.h"
 #include "platform/JniExports.h"
@@ -78,3 +79,9 @@ void QPlatform::showKTLeaderboard() {}
 void QPlatform::reportScoreToKT(int, const std::string&) {}
 
 void QPlatform::didFindMatch(int) {}
+
+void QPlatform::tickPlayTime(double seconds) {
+    engine::Director* director = engine::Director::peekInstance();
+    if (!director || !director->isAnimating()) return;
+    if (playTimeLimit_.tick(seconds)) reportTimeLimit();
+}

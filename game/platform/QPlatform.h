@@ -62,10 +62,9 @@ public:
     /// Desktop stand-in for the Java part's limit: after this much play time, reportTimeLimit() runs.
     /// Negative or not-a-number minutes turn the limit off.
     void setDesktopPlayTimeLimit(double minutes) { playTimeLimit_.arm(minutes); }
-    /// Counts play time; the game loop calls it once per simulation step with the step's real length.
-    void tickPlayTime(double seconds) {
-        if (playTimeLimit_.tick(seconds)) reportTimeLimit();
-    }
+    /// Counts play time; the game loop calls it after every simulation step with the step's length.
+    /// Steps while the director's frame loop is stopped (the game in the background) do not count.
+    void tickPlayTime(double seconds);
 
     /// Set once the player has reached the day's play-time limit; never cleared. Written from the
     /// Java part's thread, read by screens on the main thread.
