@@ -12,6 +12,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
 
@@ -282,10 +283,13 @@ void GameScene::runDelayed(float seconds, std::function<void()> then) {
 }
 
 void GameScene::initPauseButton() {
-    // The pause item arrives with menus; until then the button is drawn but does nothing.
     const Size vs = Director::getInstance()->getVisibleSize();
     const Vec2 o = Director::getInstance()->getVisibleOrigin();
-    auto icon = Sprite::createWithSpriteFrameName("zanting.png");
-    icon->setPosition(Vec2(o.x + 0.87f * vs.width, o.y + 0.93f * vs.height));
-    addChild(icon, kZHud, kTagPauseItem);
+    auto normal = Sprite::createWithSpriteFrameName("zanting.png");
+    auto selected = Sprite::createWithSpriteFrameName("zanting.png");
+    auto item = MenuItemSprite::create(normal, selected, [this](MenuItem* sender) { menuCallBack(sender); });
+    item->setTag(kTagPauseItem);
+    auto menu = Menu::createWithItem(item);
+    menu->setPosition(Vec2(o.x + 0.87f * vs.width, o.y + 0.93f * vs.height));
+    addChild(menu, kZHud);
 }

@@ -1,0 +1,128 @@
+#include "app/AppDelegate.h"
+#include "app/StateDump.h"
+#include "core/GameData.h"
+#include "core/StoredKeys.h"
+#include "engine/runtime/NotificationCenter.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "play/GameScene.h"
+#include "support/HeadlessEngine.h"
+
+#include <json/json.h>
+
+using namespace engine;
+
+namespace {
+
+class AppDelegateTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override { GameData::getInstance()->resetToDefaults(); }
+    int openCount() { return UserDefault::getInstance()->getIntegerForKey(kKeyOpenGameCount, 0); }
+};
+
+TEST_F(AppDelegateTest, FirstLaunchChoosesTheIntroOnceAndCountsStarts) {
+    {
+        AppDelegate first;
+        EXPECT_EQ(openCount(), 1);
+        EXPECT_EQ(AppDelegate::chooseFirstScene(), AppDelegate::FirstScene::Intro);
+        EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey(kKeyIsPlayAnimation, true));
+    }
+    // A new process: the store is read back from its file.
+    UserDefault::resetInstance();
+    AppDelegate second;
+    EXPECT_EQ(openCount(), 2);
+    EXPECT_EQ(AppDelegate::chooseFirstScene(), AppDelegate::FirstScene::Title);
+    EXPECT_EQ(AppDelegate::chooseFirstScene(), AppDelegate::FirstScene::Title);
+}
+
+TEST_F(AppDelegateTest, LaunchSetsUpTheEngineAndRunsAScene) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    const std::vector<std::string> paths{"res", "sound", "fonts", "image"};
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), paths);
+    EXPECT_DOUBLE_EQ(Director::getInstance()->getAnimationInterval(), 1.0 / 60);
+    EXPECT_EQ(AppDelegate::atlasFiles().size(), 14u);
+    for (const auto& atlas : AppDelegate::atlasFiles())
+        EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(atlas)) << atlas;
+    const auto& calls = AudioEngine::getInstance()->calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().op, "preloadMusic");
+    EXPECT_EQ(calls.front().file, "bgSound.mp3");
+    engine.step();
+    ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+}
+
+TEST_F(AppDelegateTest, BackgroundPostsOnceAndForegroundHonoursTheMusicSwitch) {
+    AppDelegate app;
+    int posts = 0;
+    NotificationCenter::getInstance()->addObserver(this, "DIDENTER_BACKGROUND_NOTIFICATION",
+                                                   [&posts](Ref*) { ++posts; });
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->clearCalls();
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(GameData::getInstance()->enteredBackground);
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    ASSERT_EQ(audio->calls().size(), 1u);
+    EXPECT_EQ(audio->calls()[0].op, "pauseMusic");
+
+    GameData::getInstance()->musicOn = false;
+    audio->clearCalls();
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    EXPECT_TRUE(audio->calls().empty());
+    EXPECT_TRUE(GameData::getInstance()->enteredBackground); // until a scene consumes it
+
+    GameData::getInstance()->musicOn = true;
+    app.applicationDidEnterBackground();
+    audio->clearCalls();
+    app.applicationWillEnterForeground();
+    ASSERT_EQ(audio->calls().size(), 1u);
+    EXPECT_EQ(audio->calls()[0].op, "resumeMusic");
+    EXPECT_EQ(posts, 2);
+    NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+TEST_F(AppDelegateTest, StateDumpDescribesARunningPlayScene) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine.step(3);
+    GameData::getInstance()->score = 42;
+    Json::Value root;
+    std::string errors;
+    const std::string text = stateDumpJson();
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
+    EXPECT_EQ(root["scene"].asString(), "GameScene");
+    EXPECT_EQ(root["gameData"]["score"].asInt(), 42);
+    EXPECT_EQ(root["gameData"]["roleColorB"].asInt(), 3);
+    for (const StoredKey& key : kStoredKeys)
+        EXPECT_TRUE(root["storedKeys"].isMember(key.name)) << key.name;
+    EXPECT_EQ(root["storedKeys"]["OpenGameCount"].asInt(), 1);
+    EXPECT_FALSE(root["storedKeys"]["isPlayAnimation"].asBool());
+    EXPECT_FALSE(root["play"]["isDead"].asBool());
+    EXPECT_DOUBLE_EQ(root["play"]["speedFactor"].asDouble(), 1.0);
+    EXPECT_EQ(root["play"]["sceneBuilt"].size(), 5u);
+    EXPECT_TRUE(root["play"].isMember("obstacleList"));
+
+    const std::string file = engine.writableDir() + "state.json";
+    ASSERT_TRUE(writeStateDump(file));
+    EXPECT_EQ(FileUtils::getInstance()->getContents(file).value_or(""), text);
+}
+
+TEST_F(AppDelegateTest, DumpStateIsAGameOptionWiredToExit) {
+    EXPECT_EQ(AppDelegate::commandLineOptions(), std::vector<std::string>{"dump-state"});
+    RunOptions withDump;
+    withDump.extra["dump-state"] = engine.writableDir() + "exit.json";
+    AppDelegate app(withDump);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    auto hooks = app.runHooks();
+    ASSERT_TRUE(hooks.beforeExit);
+    hooks.beforeExit();
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(engine.writableDir() + "exit.json"));
+    EXPECT_FALSE(AppDelegate(RunOptions()).runHooks().beforeExit);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "core/StringMgr.h"
+#include "core/StringReplace.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/PlistReader.h"
+#include "support/HeadlessEngine.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+TEST(StringReplaceTest, ReplacesLeftToRightWithoutRescanning) {
+    struct Case {
+        std::string text, from, to, expect;
+    };
+    const Case cases[] = {
+        {"a\\nb", "\\n", "\n", "a\nb"}, {"a\\n\\nb", "\\n", "\n", "a\n\nb"},
+        {"a\\b", "\\n", "\n", "a\\b"},  {"trailing\\", "\\n", "\n", "trailing\\"},
+        {"aaa", "a", "aa", "aaaaaa"}, // the replacement is never searched again
+        {"xyz", "", "q", "xyz"},      // an empty pattern changes nothing
+        {"abab", "ab", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string t = c.text;
+        StringReplace(t, c.from, c.to);
+        EXPECT_EQ(t, c.expect) << c.text;
+    }
+}
+
+class StringMgrTest : public testsupport::EngineTest {
+protected:
+    void TearDown() override {
+        FileUtils::getInstance()->setAssetRoot(BRUMBLET_ASSET_DIR);
+        StringMgr::getInstance()->reload();
+    }
+    // Asset root with a hand-written English table, so the texts are known here.
+    void useTable(const std::string& body) {
+        const std::string root = engine.writableDir() + "assets";
+        std::filesystem::create_directories(root + "/res");
+        if (!body.empty()) {
+            std::ofstream(root + "/res/string_en.plist")
+                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << body
+                << "</dict></plist>\n";
+        }
+        FileUtils::getInstance()->setAssetRoot(root);
+        StringMgr::getInstance()->reload();
+    }
+};
+
+TEST_F(StringMgrTest, ChineseOnlyForZh) {
+    const auto cn = readPlistDictionary("string_cn.plist");
+    const auto en = readPlistDictionary("string_en.plist");
+    ASSERT_NE(valueAt(cn, "Score").asString(), valueAt(en, "Score").asString());
+    for (const char* code : {"zh", "en", "fr", "ja", ""}) {
+        SCOPED_TRACE(code);
+        Director::getInstance()->setLanguageCode(code);
+        StringMgr::getInstance()->reload();
+        const bool zh = std::string(code) == "zh";
+        EXPECT_EQ(StringMgr::isChinese(), zh);
+        EXPECT_EQ(StringMgr::getInstance()->getValue("Score"), valueAt(zh ? cn : en, "Score").asString());
+    }
+}
+
+TEST_F(StringMgrTest, BackslashNBecomesALineBreak) {
+    useTable("<key>one</key><string>a\\nb</string>"
+             "<key>two</key><string>a\\n\\nb</string>"
+             "<key>lone</key><string>a\\b</string>");
+    StringMgr* s = StringMgr::getInstance();
+    EXPECT_EQ(s->getValue("one"), "a\nb");
+    EXPECT_EQ(s->getValue("two"), "a\n\nb");
+    EXPECT_EQ(s->getValue("lone"), "a\\b");
+    EXPECT_EQ(s->getValue("absent"), "");
+    EXPECT_EQ(s->getValue("one"), s->getValue("one"));
+}
+
+TEST_F(StringMgrTest, MissingTableIsAnEmptyTable) {
+    useTable("");
+    EXPECT_EQ(StringMgr::getInstance()->getValue("Score"), "");
+    EXPECT_EQ(StringMgr::getInstance()->getValue("NewAcheTitle"), "");
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "core/ColorIndex.h"
+#include "game/play/PlaySceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+TEST_F(PlaySceneTest, RoleKindsOutsideTheTableGiveNull) {
+    for (int kind : {0, 8, 9, 11, -1})
+        EXPECT_FALSE(GameRoles::create(kind)) << kind;
+    for (int kind : {1, 7, 10})
+        EXPECT_TRUE(GameRoles::create(kind)) << kind;
+}
+
+TEST_F(PlaySceneTest, WalkAndInvincibilityStartOnce) {
+    auto body = GameRoles::create(4);
+    ASSERT_TRUE(body);
+    body->allAction(4);
+    body->allAction(4);
+    EXPECT_EQ(body->getNumberOfRunningActionsByTag(GameRoles::kTagWalk), 1u);
+    body->immortalAction();
+    body->immortalAction();
+    EXPECT_EQ(body->getNumberOfRunningActionsByTag(GameRoles::kTagImmortal), 1u);
+    EXPECT_EQ(body->getNumberOfRunningActionsByTag(GameRoles::kTagWalk), 1u); // not stopped by itself
+}
+
+TEST_F(PlaySceneTest, InitRolesBuildsBothMonstersOnTheTrunk) {
+    GameData::getInstance()->roleColorA = 5;
+    GameData::getInstance()->roleColorB = 7;
+    GameScene* play = startRun();
+    ASSERT_NE(play, nullptr);
+    GameRoles* a = play->roleHolderA;
+    GameRoles* b = play->roleHolderB;
+    EXPECT_EQ(a->getMyTag(), 5);
+    EXPECT_EQ(b->getMyTag(), 7);
+    EXPECT_TRUE(a->isFlippedX());
+    EXPECT_FALSE(b->isFlippedX());
+    EXPECT_EQ(a->getPosition(), play->rolePoints[1]);
+    EXPECT_EQ(b->getPosition(), play->rolePoints[0]);
+    EXPECT_EQ(a->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(b->getAnchorPoint(), Vec2(1, 0));
+
+    const Size h = b->getContentSize();
+    EXPECT_EQ(play->roleBodyA->getParent(), a);
+    EXPECT_EQ(play->roleBodyA->getPosition(), Vec2(0, 0.4f * a->getContentSize().height));
+    EXPECT_EQ(play->roleBodyB->getPosition(), Vec2(h.width, 0.4f * h.height));
+    EXPECT_TRUE(play->roleBodyA->isFlippedY());
+    EXPECT_FLOAT_EQ(play->roleBodyA->getRotation(), 180);
+    EXPECT_FLOAT_EQ(play->roleBodyB->getScale(), 0.8f);
+    EXPECT_NE(play->roleBodyA->getActionByTag(GameRoles::kTagWalk), nullptr);
+    EXPECT_EQ(play->roleBaseA->getColor().r, colorTint(5)->r);
+    EXPECT_EQ(play->roleBaseB->getColor().r, 0); // colour 7 is black
+    EXPECT_EQ(play->roleBaseB->getParent(), b);
+
+    // A revive pair starts half a screen lower, and the fallen pair stays.
+    const size_t children = play->getChildrenCount();
+    play->initRoles(0);
+    EXPECT_EQ(play->roleHolderA->getPosition(), play->rolePoints[1] - Vec2(0, 0.5f * visible().height));
+    EXPECT_EQ(play->roleHolderB->getPosition(), play->rolePoints[0] - Vec2(0, 0.5f * visible().height));
+    EXPECT_EQ(play->getChildrenCount(), children + 2);
+    EXPECT_EQ(a->getParent(), play);
+}
+
+TEST_F(PlaySceneTest, ASecondSideChangeWhileMovingIsIgnored) {
+    GameScene* play = startRun();
+    ASSERT_NE(play, nullptr);
+    GameRoles* a = play->roleHolderA;
+    a->changePositionActionA(2, play->rolePoints[0]);
+    a->changePositionActionA(1, play->rolePoints[1]);
+    EXPECT_EQ(a->getNumberOfRunningActionsByTag(GameRoles::kTagChangeSide), 1u);
+    engine.step(5);
+    EXPECT_EQ(a->getPosition(), play->rolePoints[0]);
+    EXPECT_FLOAT_EQ(a->getScaleX(), -1);
+}
+
+} // namespace
