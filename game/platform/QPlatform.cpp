@@ -7,6 +7,8 @@
 #include "platform/JniExports.h"
 #include "platform/JniUtils.h"
 
+#include <atomic>
+
 const void* const QPlatform::kJavaEntryPoints[] = {
     reinterpret_cast<const void*>(&JNI_OnLoad),
     reinterpret_cast<const void*>(&Java_com_quonz_platform_AppPlatform_nativeLoadConfig),
@@ -17,21 +19,46 @@ const void* const QPlatform::kJavaEntryPoints[] = {
     reinterpret_cast<const void*>(&Java_com_quonz_platform_AppPlatform_nativeLookupPlayersOver),
 };
 
+namespace {
+
+std::vector<QPlatform::Request> gRequests;
+std::atomic<bool> gDesktopPrograms{true};
+constexpr size_t kMaxRequests = 256;
+
+} // namespace
+
+void QPlatform::record(std::string operation, std::vector<std::string> args) {
+    if (gRequests.size() >= kMaxRequests) gRequests.erase(gRequests.begin());
+    gRequests.push_back({std::move(operation), std::move(args)});
+}
+
+std::vector<QPlatform::Request> QPlatform::takeRequests() {
+    std::vector<Request> out;
+    out.swap(gRequests);
+    return out;
+}
+
+void QPlatform::setDesktopProgramsEnabled(bool enabled) {
+    gDesktopPrograms = enabled;
+}
+
 QPlatform* QPlatform::getInstance() {
     static QPlatform* instance = new QPlatform();
     return instance;
 }
 
 void QPlatform::openUrl(const std::string& url) {
+    record("openUrl", {url});
     if (JNIEnv* env = JniUtils::getEnv()) {
         JniUtils::callStaticVoid(env, kBridgeClass, "openUrl", "(Ljava/lang/String;)V", {url});
         return;
     }
-    DesktopHost::reapInBackground(DesktopHost::openUrl(url));
+    if (gDesktopPrograms) DesktopHost::reapInBackground(DesktopHost::openUrl(url));
 }
 
 void QPlatform::share(const std::string& text, const std::string& link, const std::string& title, bool) {
     std::string message = text + link;
+    record("share", {title, title, message, kSharePicture});
     if (JNIEnv* env = JniUtils::getEnv()) {
         JniUtils::callStaticVoid(
             env, kBridgeClass, "shareMsg",
@@ -42,10 +69,11 @@ void QPlatform::share(const std::string& text, const std::string& link, const st
     // The desktop cannot tell when a share is done, so it posts no success: leaving the window for the
     // place the text is pasted sends the game to the background, and that notification does the work.
     // The share picture stays in the writable directory for the player to attach.
-    DesktopHost::copyToClipboard(message);
+    if (gDesktopPrograms) DesktopHost::copyToClipboard(message);
 }
 
 void QPlatform::showGDTInterstitial() {
+    record("showGDTInterstitial", {});
     JNIEnv* env = JniUtils::getEnv();
     if (!env) return;
     LocalRef<jclass> cls(env, JniUtils::findClass(env, kBridgeClass));
@@ -67,10 +95,12 @@ void QPlatform::showGDTInterstitial() {
 }
 
 void QPlatform::showLeaderboard() {
+    record("showLeaderboard", {});
     showKTLeaderboard();
 }
 
 void QPlatform::reportScore(int score, const std::string& leaderboardId) {
+    record("reportScore", {std::to_string(score), leaderboardId});
     reportScoreToKT(score, leaderboardId);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -42,6 +43,19 @@ public:
     /// A match was found for this many players; nothing uses it.
     static void didFindMatch(int players);
 
+    /// One call the game made on the bridge: the operation's name and its arguments as text. Screens'
+    /// tests read these to see what the platform was asked to do.
+    struct Request {
+        std::string operation;
+        std::vector<std::string> args;
+        bool operator==(const Request&) const = default;
+    };
+    /// The calls since the last take (the most recent 256 at most), oldest first.
+    static std::vector<Request> takeRequests();
+    /// When off, the desktop host starts no program (no browser, no clipboard tool): tests and headless
+    /// runs. On by default.
+    static void setDesktopProgramsEnabled(bool enabled);
+
     /// The match delegate (none by default); the match callbacks do nothing without one.
     static void setMatchDelegate(GCHelperDelegate* delegate);
     static GCHelperDelegate* getMatchDelegate();
@@ -72,6 +86,7 @@ public:
 
 private:
     QPlatform() = default;
+    static void record(std::string operation, std::vector<std::string> args);
     PlayTimeLimit playTimeLimit_;
     // The Java part binds its native methods by symbol name; naming them here makes every program that
     // uses the bridge keep the object file that defines them out of the static library.

@@ -128,3 +128,19 @@ TEST_F(DesktopHostTest, ClipboardTakesALargeTextWhole) {
     EXPECT_TRUE(DesktopHost::copyToClipboard(text));
     EXPECT_EQ(readFile(dir_ / "xclip.stdin"), text);
 }
+
+TEST_F(DesktopHostTest, WithProgramsOffTheCallsAreOnlyRecorded) {
+    QPlatform::takeRequests();
+    QPlatform::setDesktopProgramsEnabled(false);
+    QPlatform::openUrl("https://weibo.com/quonz");
+    QPlatform::share("text", "link", "vize", true);
+    QPlatform::reportScore(81, "Leaderboard_HighScore");
+    QPlatform::setDesktopProgramsEnabled(true);
+    using R = QPlatform::Request;
+    EXPECT_EQ(QPlatform::takeRequests(),
+              (std::vector<R>{R{"openUrl", {"https://weibo.com/quonz"}},
+                              R{"share", {"vize", "vize", "textlink", "screenshoot.png"}},
+                              R{"reportScore", {"81", "Leaderboard_HighScore"}}}));
+    EXPECT_FALSE(fs::exists(dir_ / "xclip.stdin"));
+    EXPECT_FALSE(fs::exists(dir_ / "xdg-open.args"));
+}
