@@ -2,6 +2,7 @@
 #include "core/GameData.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/ParticleSystem.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
 
@@ -105,6 +106,12 @@ void GameScene::initSprite(int first, Node* lowerPanel, Node* upperPanel) {
         spirit->setPositionY(panel->getPositionY() + at.fraction * panel->getContentSize().height);
         addChild(spirit, kZSpirits, kTagRidingSpirit);
         sceneryList.emplace_back(spirit);
-        // The "eup.plist" sparkle joins the spirit once the engine has particle systems.
+        if (auto sparkle = ParticleSystem::create("eup.plist")) {
+            const Size s = spirit->getContentSize();
+            sparkle->setPosition(Vec2(0.5f * s.width, 0.35f * s.height));
+            // The sparkles travel with the spirit instead of trailing behind it.
+            sparkle->setPositionType(ParticlePositionType::Relative);
+            spirit->addChild(sparkle);
+        }
     }
 }

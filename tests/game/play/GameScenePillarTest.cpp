@@ -1,4 +1,5 @@
 #include "engine/base/Random.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/play/PlaySceneFixture.h"
 #include "play/GameSprite.h"
@@ -153,6 +154,11 @@ TEST_F(PlaySceneTest, InitSpritePlacesSevenSpiritsOnThePanels) {
         EXPECT_FLOAT_EQ(s->getPositionX(), play->spawnPoints[right ? 1 : 0].x);
         EXPECT_FLOAT_EQ(s->getAnchorPoint().x, right ? 0.0f : 1.0f);
         EXPECT_FLOAT_EQ(s->getPositionY(), expectY[k - 1]);
+        ASSERT_EQ(s->getChildrenCount(), 1u);
+        auto* sparkle = dynamic_cast<ParticleSystem*>(s->getChildren().front().get());
+        ASSERT_NE(sparkle, nullptr);
+        EXPECT_EQ(sparkle->getPositionType(), ParticlePositionType::Relative);
+        EXPECT_FLOAT_EQ(sparkle->getPositionY(), 0.35f * s->getContentSize().height);
     }
     // The first scene puts all seven on its upper panel.
     play->initSprite(0, lower, upper);
