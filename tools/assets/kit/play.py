@@ -9,7 +9,7 @@ from .draw import INK, Canvas, darken, lighten, soft_glow
 from .palette import BARK, GOLD, TEXT_INK
 
 TRUNK_W = 100
-TRUNK_H = 1216  # taller than the design height 1209.6: two pieces always cover the screen
+TRUNK_H = 1240  # taller than the design height 1209.6: two pieces always cover the screen
 BLOCK = 80  # normal block: 80 x 80, the size of the holder "bb.png"
 
 
