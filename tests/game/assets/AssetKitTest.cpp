@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -87,8 +88,10 @@ TEST_F(AssetKit, ParticleFilesLoadWithTheirTextures) {
 TEST_F(AssetKit, EverySoundDecodes) {
     auto sounds = section(manifest, "Sounds and music");
     ASSERT_EQ(sounds.size(), 30u);
+    // Decoding needs an open mixer, not speakers: SDL's dummy driver opens anywhere.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto device = createSdlAudioDevice();
-    ASSERT_TRUE(device) << "no SDL audio output (run under CTest, which selects SDL's dummy driver)";
+    ASSERT_TRUE(device) << "no SDL audio output";
     for (auto& s : sounds) {
         std::string path = FileUtils::getInstance()->fullPathForFilename(s);
         ASSERT_FALSE(path.empty()) << s;
