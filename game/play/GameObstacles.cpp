@@ -37,9 +37,13 @@ Ptr<GameObstacles> GameObstacles::create(int kind) {
     return block;
 }
 
-void GameObstacles::selfAction(int colour) { ::setMyColor(this, colour); }
+void GameObstacles::selfAction(int colour) {
+    ::setMyColor(this, colour);
+}
 
-void GameObstacles::setMyColor(int colour) { ::setMyColor(this, colour); }
+void GameObstacles::setMyColor(int colour) {
+    ::setMyColor(this, colour);
+}
 
 int GameObstacles::setMyColor() {
     const int colour = static_cast<int>(rand32() % kColorCount) + 1;

@@ -36,7 +36,9 @@ Vec2 goalPoint() {
     return Vec2(o.x + 0.15f * vs.width, o.y + 0.92f * vs.height);
 }
 
-bool touches(const Node* a, const Node* b) { return a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
+bool touches(const Node* a, const Node* b) {
+    return a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
 
 } // namespace
 
@@ -176,7 +178,8 @@ void GameScene::collectSpirit(Node* spirit, bool byA) {
     std::erase_if(activeSpriteList, [spirit](const Ptr<Node>& n) { return n.get() == spirit; });
     collisionWithSprite(dynamic_cast<GameSprite*>(spirit));
     spirit->setAnchorPoint(Vec2(0.5f, 0.5f));
-    auto flyAway = Sequence::create(MoveTo::create(0.5f, goalPoint()), FadeOut::create(0.1f), RemoveSelf::create());
+    auto flyAway =
+        Sequence::create(MoveTo::create(0.5f, goalPoint()), FadeOut::create(0.1f), RemoveSelf::create());
     if (byA) flyAway->setTag(kTagSpiritFlyAway);
     spirit->runAction(flyAway);
 }

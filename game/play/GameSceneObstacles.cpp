@@ -27,7 +27,9 @@ Vec2 laneSpot(const GameScene::PointPair& points, bool right) {
     return right ? Vec2(points[1].x - kLaneInset, points[1].y) : Vec2(points[0].x + kLaneInset, points[0].y);
 }
 
-void placeOnSide(GameObstacles* block, bool right) { block->setAnchorPoint(right ? Vec2(0, 0) : Vec2(1, 0)); }
+void placeOnSide(GameObstacles* block, bool right) {
+    block->setAnchorPoint(right ? Vec2(0, 0) : Vec2(1, 0));
+}
 
 // A plain block of a lane colour; null only when the frame is missing.
 Ptr<GameObstacles> colourBlock(int colour) {
@@ -111,7 +113,8 @@ void GameScene::initObstacles(int type) {
         block->setPosition(laneSpot(flySpawnPoints, right));
         if (data->guideMode) guideBlock = block.get();
         runDelayed(kWaveStartDelay, [this] { initObstaclesAgin(); });
-        const int companionKind = flyRowFirst == 0 ? GameObstacles::kKindFly : (right ? colourLeft : colourRight);
+        const int companionKind =
+            flyRowFirst == 0 ? GameObstacles::kKindFly : (right ? colourLeft : colourRight);
         createLeftAndRightFangKuai(right ? 1 : 2, companionKind, block);
     }
 
@@ -154,7 +157,8 @@ void GameScene::initObstaclesAgin() {
     // The row is placed relative to the previous one; if that block is gone the wave cannot go on.
     if (!lastWaveBlock) return;
 
-    const bool flyRow = (waveRow == waveLength && flyRowLast == 0) || (waveRow == waveLength / 2 && flyRowMiddle == 0);
+    const bool flyRow =
+        (waveRow == waveLength && flyRowLast == 0) || (waveRow == waveLength / 2 && flyRowMiddle == 0);
     const bool firstRight = waveParity % 2 == 0;
 
     Ptr<GameObstacles> first, second;
@@ -232,7 +236,8 @@ void GameScene::obstaclesMove() {
         gone.push_back(spirit);
         return true;
     });
-    for (auto& spirit : gone) spirit->removeFromParentAndCleanup(true);
+    for (auto& spirit : gone)
+        spirit->removeFromParentAndCleanup(true);
 }
 
 void GameScene::forgetBlock(Node* block) {
