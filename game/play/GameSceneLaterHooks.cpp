@@ -4,16 +4,6 @@
 
 using namespace engine;
 
-// ---- Scenery and speed steps ----------------------------------------------------------------------------
-void GameScene::initBackground() {}       // scene 1 arrives with the scene themes
-void GameScene::initBackgroundTwo() {}    // scene 2 arrives with the scene themes
-void GameScene::initBackgroundThree() {}  // scene 3 arrives with the scene themes
-void GameScene::initBackgroundFour() {}   // scene 4 arrives with the scene themes
-void GameScene::initBackgroundFive() {}   // scene 5 arrives with the scene themes
-void GameScene::initBackgroundSix() {}    // scene 6 arrives with the scene themes
-void GameScene::backgroundMove() {}       // scenery scrolling arrives with the scene themes
-void GameScene::controlBackgroundTwo() {} // speed steps and scene building arrive with the scene themes
-
 // ---- Weather ----------------------------------------------------------------------------------------------
 void GameScene::createRain() {}                  // rain waves arrive with the weather
 void GameScene::createSnow() {}                  // snow waves arrive with the weather
