@@ -1,6 +1,7 @@
 // The SDL renderer behind every target: a window (accelerated or software) and an off-screen surface.
 #include "engine/backend/Platform.h"
 #include "engine/backend/RenderBackend.h"
+#include "engine/backend/SdlInternal.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
@@ -101,6 +102,8 @@ public:
     void present() override { SDL_RenderPresent(renderer_); }
 
     void pollEvents(std::vector<PlatformEvent>&) override {}
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
 
 protected:
     SDL_Renderer* renderer_ = nullptr;
@@ -302,6 +305,11 @@ std::unique_ptr<RenderBackend> createOffscreenBackend(int width, int height) {
 
 std::unique_ptr<RenderBackend> createNullBackend(int width, int height) {
     return std::make_unique<NullBackend>(width, height);
+}
+
+SDL_Renderer* sdlRendererOf(RenderBackend& backend) {
+    auto* sdl = dynamic_cast<SdlRendererBase*>(&backend);
+    return sdl ? sdl->sdlRenderer() : nullptr;
 }
 
 bool initPlatform(bool withVideo) {

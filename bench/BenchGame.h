@@ -1,0 +1,56 @@
+#pragma once
+// The game booted inside the benchmark process, and the heavy play state the frame benchmarks share.
+#include "engine/backend/RenderBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameScene;
+
+namespace bench {
+
+/// Which renderer a benchmark draws with.
+enum class Target { Null, Software, Window };
+
+/// Output size of every target: the 9:16 shape the headless runner uses.
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+/// Seed of every reproducible state.
+constexpr uint64_t kSeed = 20240;
+
+/// A new backend of the kind; null (with the reason) when it cannot be had, e.g. no display.
+std::unique_ptr<engine::RenderBackend> makeBackend(Target target, std::string& why);
+
+/// Makes the director draw to a fresh backend of the kind with every atlas loaded; reboots only when the
+/// kind changes. False (with the reason) when the backend cannot be had.
+bool bootGame(Target target, std::string& why);
+
+/// Destroys the director and everything it holds; the next bootGame boots afresh.
+void resetGame();
+
+/// Starts a new run and forces it into the heaviest state the play scene has: the last scene's flags and
+/// speed, a wave on screen, the inner chain running and spirits falling. Holder A carries the revive
+/// rush's tag for ever, so every contact is eaten and the run never ends.
+GameScene* startHeavyRun(uint64_t seed = kSeed);
+
+/// Steps the director n fixed steps.
+void stepFrames(int n);
+
+/// Quads and draw calls of the current frame (visited, not drawn).
+void frameShape(size_t& quads, size_t& batches);
+
+/// The writable directory of this process's benchmarks (a fresh temporary folder).
+const std::string& benchDataDir();
+
+/// The assets folder the game is built with.
+std::string assetRoot();
+
+/// Full paths of the atlas images the game loads at start-up, in load order.
+std::vector<std::string> atlasImagePaths();
+
+/// Resident set size of this process in bytes, from /proc/self/statm.
+size_t residentBytes();
+
+} // namespace bench

@@ -1,0 +1,66 @@
+// Drawing one fixed frame of the heavy play state: our visit, batch and submit against the raw-SDL floor
+// that replays the very same quads, on the window's accelerated renderer and on the software target;
+// and our own CPU cost alone on the discarding backend. Every frame is timed through present: before
+// it SDL has only queued the work.
+#include "BenchGame.h"
+
+#include "engine/backend/RawSdlFloor.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/RenderQueue.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+bool prepareFrame(benchmark::State& state, bench::Target target) {
+    std::string why;
+    if (!bench::bootGame(target, why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    if (!bench::startHeavyRun()) {
+        state.SkipWithError("the play scene could not be built");
+        return false;
+    }
+    size_t quads = 0, batches = 0;
+    bench::frameShape(quads, batches);
+    state.counters["quads"] = double(quads);
+    state.counters["batches"] = double(batches);
+    // One frame first, so texture uploads and driver warm-up are not in the measurement.
+    engine::Director::getInstance()->drawAndPresent();
+    return true;
+}
+
+void BM_Draw(benchmark::State& state, bench::Target target) {
+    if (!prepareFrame(state, target)) return;
+    engine::Director* d = engine::Director::getInstance();
+    for (auto _ : state)
+        d->drawAndPresent();
+}
+
+void BM_RawSdlFloor(benchmark::State& state, bench::Target target) {
+    if (!prepareFrame(state, target)) return;
+    engine::Director* d = engine::Director::getInstance();
+    engine::RenderQueue queue;
+    d->visitScene(queue);
+    engine::RawSdlFloor floor;
+    floor.capture(queue);
+    engine::RenderBackend& backend = *d->getRenderBackend();
+    state.counters["runs"] = double(floor.runCount());
+    for (auto _ : state) {
+        floor.submit(backend);
+        floor.present(backend);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_Draw, window, bench::Target::Window)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RawSdlFloor, window, bench::Target::Window)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Draw, software, bench::Target::Software)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RawSdlFloor, software, bench::Target::Software)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Draw, null, bench::Target::Null)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,181 @@
+// The headless game as a whole process: a scripted 10-minute run (36,000 steps) with screenshots at
+// three frames, its wall time against 10 minutes of real time and its peak resident size; and the growth
+// of resident memory between minute 5 and minute 10.
+#include "BenchGame.h"
+
+#include "core/GameData.h"
+#include "play/GameScene.h"
+
+#include "engine/backend/RawSdlFloor.h"
+#include "engine/runtime/Director.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr uint64_t kTenMinutes = 36000;
+constexpr uint64_t kFiveMinutes = 18000;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+std::string gameBinary() {
+    if (const char* env = std::getenv("BRUMBLET_BIN"); env && *env) return env;
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (self.parent_path().parent_path() / "game" / "brumblet").string();
+}
+
+// A player who keeps tapping and pressing, and three screenshots, all before minute 5 so that a 5-minute
+// and a 10-minute run are the same run up to minute 5.
+std::string writeScript(const std::string& dir) {
+    const std::string path = dir + "run.script";
+    std::ofstream out(path);
+    for (uint64_t f = 90; f < kTenMinutes; f += 90) {
+        if ((f / 90) % 3 == 0) {
+            out << f << " down 0.75 0.5\n" << f + 40 << " up 0.75 0.5\n";
+        } else {
+            out << f << " tap 0.25 0.5\n";
+        }
+    }
+    for (uint64_t f : {600u, 9000u, 17000u})
+        out << f << " screenshot " << dir << "shot_" << f << ".png\n";
+    return path;
+}
+
+struct ProcessRun {
+    bool ok = false;
+    int exitCode = -1;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double peakResidentBytes = 0;
+};
+
+ProcessRun runGame(uint64_t frames, const std::string& script, const std::string& dataDir) {
+    ProcessRun r;
+    const std::string bin = gameBinary();
+    const std::string framesArg = std::to_string(frames), seedArg = std::to_string(bench::kSeed);
+    std::vector<std::string> args{bin,        "--headless", "--frames", framesArg, "--seed",     seedArg,
+                                  "--script", script,       "--lang",   "en",      "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return r;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return r;
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    r.peakResidentBytes = double(usage.ru_maxrss) * 1024.0; // Linux reports kilobytes
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.ok = r.exitCode == 0;
+    return r;
+}
+
+std::string freshDir(const char* name) {
+    const std::string dir = bench::benchDataDir() + name + "/";
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+double decodedTextureBytes() {
+    return double(engine::decodeWithSdlImage(bench::atlasImagePaths()));
+}
+
+void BM_HeadlessRun(benchmark::State& state) {
+    const std::string dir = freshDir("headless");
+    const std::string script = writeScript(dir);
+    ProcessRun run;
+    for (auto _ : state) {
+        run = runGame(kTenMinutes, script, dir);
+        if (!run.ok) {
+            state.SkipWithError(("the game exited with " + std::to_string(run.exitCode)).c_str());
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+    }
+    const double textures = decodedTextureBytes();
+    state.counters["wall_s"] = run.wallSeconds;
+    state.counters["cpu_s"] = run.cpuSeconds;
+    state.counters["of_real_time"] = run.wallSeconds / 600.0;
+    state.counters["peak_MB"] = run.peakResidentBytes / kMiB;
+    state.counters["textures_MB"] = textures / kMiB;
+    state.counters["peak_budget_MB"] = (1.5 * textures + 40 * kMiB) / kMiB;
+}
+
+// Peak resident size only rises, so a 5-minute and a 10-minute run of the same script and seed differ
+// by exactly what the second five minutes added on top of the first.
+void BM_HeadlessGrowth(benchmark::State& state) {
+    const std::string dir5 = freshDir("growth5"), dir10 = freshDir("growth10");
+    const std::string script = writeScript(bench::benchDataDir());
+    ProcessRun five, ten;
+    for (auto _ : state) {
+        five = runGame(kFiveMinutes, script, dir5);
+        ten = runGame(kTenMinutes, script, dir10);
+        if (!five.ok || !ten.ok) {
+            state.SkipWithError("the game did not finish a run");
+            return;
+        }
+        state.SetIterationTime(five.wallSeconds + ten.wallSeconds);
+    }
+    state.counters["peak5_MB"] = five.peakResidentBytes / kMiB;
+    state.counters["peak10_MB"] = ten.peakResidentBytes / kMiB;
+    state.counters["growth_MB"] = (ten.peakResidentBytes - five.peakResidentBytes) / kMiB;
+}
+
+// The same measure inside this process on a run that never ends (the heavy state, with blocks spawned
+// and eaten the whole time), sampling the resident size itself at minute 5 and minute 10.
+void BM_PlayGrowth(benchmark::State& state) {
+    std::string why;
+    if (!bench::bootGame(bench::Target::Software, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    size_t atFive = 0, atTen = 0;
+    GameScene* play = nullptr;
+    for (auto _ : state) {
+        play = bench::startHeavyRun();
+        if (!play) {
+            state.SkipWithError("the play scene could not be built");
+            return;
+        }
+        bench::stepFrames(int(kFiveMinutes));
+        atFive = bench::residentBytes();
+        bench::stepFrames(int(kTenMinutes - kFiveMinutes));
+        atTen = bench::residentBytes();
+    }
+    state.counters["rss5_MB"] = double(atFive) / kMiB;
+    state.counters["rss10_MB"] = double(atTen) / kMiB;
+    state.counters["growth_MB"] = (double(atTen) - double(atFive)) / kMiB;
+    // Proof that the run was still going at the end.
+    state.counters["score"] = GameData::getInstance()->score;
+    state.counters["blocks"] = double(play->obstacleList.size());
+    state.counters["dead"] = play->isDead ? 1 : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_HeadlessRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeadlessGrowth)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlayGrowth)->Iterations(1)->Unit(benchmark::kSecond);

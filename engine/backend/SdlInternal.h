@@ -1,0 +1,14 @@
+#pragma once
+// For code inside engine/backend only: reaches the SDL renderer behind one of our backends without
+// pulling SDL into any header.
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class RenderBackend;
+
+/// The SDL renderer a window or off-screen backend draws with; null for any other backend.
+SDL_Renderer* sdlRendererOf(RenderBackend& backend);
+
+} // namespace engine
