@@ -33,9 +33,13 @@ Image decodeImage(const std::string& bytes) {
     if (!rw) return out;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return out;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return out;
+    // PNGs with alpha usually arrive as RGBA already: a conversion would only be one more full copy.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return out;
+    }
     out.width = rgba->w;
     out.height = rgba->h;
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);

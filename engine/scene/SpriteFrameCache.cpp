@@ -15,7 +15,28 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (isAtlasLoaded(plist)) return true;
-    ValueMap root = readPlistDictionary(plist);
+    return addFromDictionary(plist, readPlistDictionary(plist));
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists) {
+    std::vector<std::pair<std::string, ValueMap>> lists;
+    std::vector<std::string> textures;
+    for (const std::string& plist : plists) {
+        if (isAtlasLoaded(plist)) continue;
+        ValueMap root = readPlistDictionary(plist);
+        const std::string name =
+            valueAt(valueAt(root, "metadata").asValueMap(), "textureFileName").asString();
+        if (!name.empty()) textures.push_back(name);
+        lists.emplace_back(plist, std::move(root));
+    }
+    TextureCache::getInstance()->preloadImages(textures);
+    bool all = true;
+    for (const auto& [plist, root] : lists)
+        all = addFromDictionary(plist, root) && all;
+    return all;
+}
+
+bool SpriteFrameCache::addFromDictionary(const std::string& plist, const ValueMap& root) {
     const ValueMap& frames = valueAt(root, "frames").asValueMap();
     const std::string textureName =
         valueAt(valueAt(root, "metadata").asValueMap(), "textureFileName").asString();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Value.h"
 #include "engine/scene/SpriteFrame.h"
 
 #include <string>
@@ -13,6 +14,8 @@ public:
     static SpriteFrameCache* getInstance();
     /// Loads an atlas; returns false (with a log line) when the list or its texture is missing.
     bool addSpriteFramesWithFile(const std::string& plist);
+    /// Loads several atlases, decoding their textures in parallel; false when any of them failed.
+    bool addSpriteFramesWithFiles(const std::vector<std::string>& plists);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     /// The frame, or null when unknown.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
@@ -21,6 +24,7 @@ public:
     void removeAll();
 
 private:
+    bool addFromDictionary(const std::string& plist, const ValueMap& root);
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
     std::vector<std::string> loaded_;
 };

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/StateDump.h"
+#include "app/WidgetsDemoScene.h"
 #include "core/GameData.h"
 #include "core/StoredKeys.h"
 #include "engine/base/Clock.h"
@@ -11,12 +12,10 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "platform/PlayTimeLimit.h"
+#include "platform/QPlatform.h"
 #include "play/GameScene.h"
 
-#if __has_include("platform/QPlatform.h")
-#include "platform/QPlatform.h"
-#define BRUMBLET_HAS_QPLATFORM 1
-#endif
 #if __has_include("scenery/GameAnimation.h")
 #include "scenery/GameAnimation.h"
 #define BRUMBLET_HAS_INTRO 1
@@ -36,6 +35,13 @@ constexpr float kDesignWidth = 680.4f;
 constexpr float kDesignHeight = 1209.6f;
 constexpr const char* kMusic = "bgSound.mp3";
 constexpr const char* kDumpStateOption = "dump-state";
+constexpr const char* kPlayTimeLimitOption = "play-time-limit";
+constexpr const char* kDemoOption = "demo";
+
+std::string optionValue(const RunOptions& o, const char* name) {
+    auto it = o.extra.find(name);
+    return it == o.extra.end() ? std::string() : it->second;
+}
 
 Ptr<Scene> makeFirstScene(AppDelegate::FirstScene which) {
     // Until the intro and the title exist, both choices open on a run.
@@ -67,10 +73,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     d->setDesignResolutionSize(kDesignWidth, kDesignHeight);
     FileUtils::getInstance()->setSearchPaths({"res", "sound", "fonts", "image"});
     d->setAnimationInterval(1.0 / 60);
-#ifdef BRUMBLET_HAS_QPLATFORM
     QPlatform::getInstance();
-#endif
+    // Headless runs and tests must never start a browser or touch the clipboard.
+    QPlatform::setDesktopProgramsEnabled(!options_.headless);
+    if (auto minutes = PlayTimeLimit::parseMinutes(optionValue(options_, kPlayTimeLimitOption)))
+        QPlatform::getInstance()->setDesktopPlayTimeLimit(*minutes);
     loadResoures();
+    if (optionValue(options_, kDemoOption) == "widgets") {
+        d->runWithScene(WidgetsDemoScene::create());
+        return true;
+    }
     auto scene = makeFirstScene(chooseFirstScene());
     if (!scene) {
         log("AppDelegate: the first scene could not be built");
@@ -112,18 +124,31 @@ const std::vector<std::string>& AppDelegate::atlasFiles() {
 }
 
 void AppDelegate::loadResoures() {
-    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    for (const auto& atlas : atlasFiles())
-        cache->addSpriteFramesWithFile(atlas);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(atlasFiles());
     AudioEngine::getInstance()->preloadBackgroundMusic(kMusic);
 }
 
 std::vector<std::string> AppDelegate::commandLineOptions() {
-    return {kDumpStateOption};
+    return {kDumpStateOption, kPlayTimeLimitOption, kDemoOption};
 }
 
 std::string AppDelegate::usage() {
-    return "  --dump-state FILE     at exit, write the game state (GameData, stored keys, scene) as JSON\n";
+    return "  --dump-state FILE     at exit, write the game state (GameData, stored keys, scene) as JSON\n"
+           "  --play-time-limit M   report the play-time limit after M minutes of play (as the phone's host does)\n"
+           "  --demo widgets        open the engine's widget demo instead of the game\n";
+}
+
+bool AppDelegate::checkOptions(const RunOptions& options, std::string& error) {
+    if (options.extra.count(kPlayTimeLimitOption) &&
+        !PlayTimeLimit::parseMinutes(optionValue(options, kPlayTimeLimitOption))) {
+        error = "--play-time-limit takes a number of minutes, not " + optionValue(options, kPlayTimeLimitOption);
+        return false;
+    }
+    if (options.extra.count(kDemoOption) && optionValue(options, kDemoOption) != "widgets") {
+        error = "--demo knows only \"widgets\", not " + optionValue(options, kDemoOption);
+        return false;
+    }
+    return true;
 }
 
 std::string AppDelegate::defaultAssetRoot(const char* argv0, const std::string& sourceAssets) {
@@ -136,6 +161,8 @@ std::string AppDelegate::defaultAssetRoot(const char* argv0, const std::string& 
 
 RunHooks AppDelegate::runHooks() {
     RunHooks hooks;
+    // The desktop host counts play time itself; it skips steps while the game is in the background.
+    hooks.afterStep = [](uint64_t) { QPlatform::getInstance()->tickPlayTime(1.0 / 60); };
     auto it = options_.extra.find(kDumpStateOption);
     if (it != options_.extra.end() && !it->second.empty()) {
         const std::string file = it->second;

@@ -1,0 +1,69 @@
+// Loading several atlases at once decodes their textures in parallel; the result must be exactly what
+// loading them one by one gives, and a bad entry must not stop the others.
+#include "app/AppDelegate.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+struct Loaded {
+    size_t frames = 0;
+    size_t textureBytes = 0;
+    std::map<std::string, std::pair<int, int>> sizes;
+};
+
+Loaded snapshot(const std::vector<std::string>& textures) {
+    Loaded l;
+    l.frames = SpriteFrameCache::getInstance()->frameCount();
+    l.textureBytes = TextureCache::getInstance()->totalBytes();
+    for (const auto& t : textures)
+        if (Texture2D* tex = TextureCache::getInstance()->getTextureForKey(t))
+            l.sizes[t] = {tex->getPixelsWide(), tex->getPixelsHigh()};
+    return l;
+}
+
+std::vector<std::string> atlasTextures() {
+    std::vector<std::string> out;
+    for (const auto& plist : AppDelegate::atlasFiles())
+        out.push_back(plist.substr(0, plist.rfind('.')) + ".png");
+    return out;
+}
+
+TEST(AtlasPreload, ManyAtOnceEqualsOneByOne) {
+    Loaded oneByOne;
+    {
+        testsupport::HeadlessEngine engine;
+        for (const auto& plist : AppDelegate::atlasFiles())
+            ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist)) << plist;
+        oneByOne = snapshot(atlasTextures());
+    }
+    testsupport::HeadlessEngine engine;
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(AppDelegate::atlasFiles()));
+    const Loaded together = snapshot(atlasTextures());
+    EXPECT_EQ(together.frames, oneByOne.frames);
+    EXPECT_EQ(together.textureBytes, oneByOne.textureBytes);
+    EXPECT_EQ(together.sizes, oneByOne.sizes);
+    EXPECT_EQ(together.sizes.size(), AppDelegate::atlasFiles().size());
+    for (const auto& plist : AppDelegate::atlasFiles())
+        EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(plist)) << plist;
+}
+
+TEST(AtlasPreload, AMissingImageIsSkippedAndTheRestLoad) {
+    testsupport::HeadlessEngine engine;
+    TextureCache::getInstance()->preloadImages({"no-such-picture.png", "allSprite.png", "allSprite.png"});
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("no-such-picture.png"), nullptr);
+    Texture2D* t = TextureCache::getInstance()->getTextureForKey("allSprite.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_GT(t->getPixelsWide(), 0);
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFiles({"no-such-atlas.plist"}));
+}
+
+} // namespace
