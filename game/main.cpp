@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     engine::RunOptions options;
     std::string error;
-    if (!engine::parseCommandLine(argc, argv, AppDelegate::commandLineOptions(), options, error)) {
+    if (!engine::parseCommandLine(argc, argv, AppDelegate::commandLineOptions(), options, error) ||
+        !AppDelegate::checkOptions(options, error)) {
         std::fprintf(stderr, "%s\n\nusage: brumblet [options]\n%s%s", error.c_str(),
                      engine::engineUsage().c_str(), AppDelegate::usage().c_str());
         return 2;

@@ -134,14 +134,16 @@ std::vector<std::string> AppDelegate::commandLineOptions() {
 
 std::string AppDelegate::usage() {
     return "  --dump-state FILE     at exit, write the game state (GameData, stored keys, scene) as JSON\n"
-           "  --play-time-limit M   report the play-time limit after M minutes of play (as the phone's host does)\n"
+           "  --play-time-limit M   report the play-time limit after M minutes of play (as the phone's host "
+           "does)\n"
            "  --demo widgets        open the engine's widget demo instead of the game\n";
 }
 
 bool AppDelegate::checkOptions(const RunOptions& options, std::string& error) {
     if (options.extra.count(kPlayTimeLimitOption) &&
         !PlayTimeLimit::parseMinutes(optionValue(options, kPlayTimeLimitOption))) {
-        error = "--play-time-limit takes a number of minutes, not " + optionValue(options, kPlayTimeLimitOption);
+        error =
+            "--play-time-limit takes a number of minutes, not " + optionValue(options, kPlayTimeLimitOption);
         return false;
     }
     if (options.extra.count(kDemoOption) && optionValue(options, kDemoOption) != "widgets") {

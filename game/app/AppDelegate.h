@@ -28,6 +28,8 @@ public:
     /// Options the game adds to the engine's command line.
     static std::vector<std::string> commandLineOptions();
     static std::string usage();
+    /// Checks the values of the game's own options; false with a message when one is bad.
+    static bool checkOptions(const engine::RunOptions& options, std::string& error);
     /// The assets folder: next to the program when installed, else the source tree's.
     static std::string defaultAssetRoot(const char* argv0, const std::string& sourceAssets);
     engine::RunHooks runHooks();

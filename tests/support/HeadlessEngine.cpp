@@ -7,6 +7,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "platform/QPlatform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,9 @@ HeadlessEngine::HeadlessEngine(int width, int height) {
     NotificationCenter::getInstance()->reset();
     AudioEngine::resetInstance();
     AudioEngine::getInstance()->setDevice(createNullAudioDevice());
+    // A test must never open a browser or write the developer's clipboard.
+    QPlatform::setDesktopProgramsEnabled(false);
+    QPlatform::takeRequests();
     setRandomSource({});
     seedRandom(12345);
     setWallClock({});
