@@ -88,7 +88,11 @@ public:
 
     Image readPixels() override {
         Image img;
-        getOutputSize(img.width, img.height);
+        // A render target may be larger than the window: size the buffer from what is being read.
+        if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+            SDL_QueryTexture(target, nullptr, nullptr, &img.width, &img.height);
+        else
+            getOutputSize(img.width, img.height);
         if (img.empty()) return img;
         img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),

@@ -147,6 +147,10 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color)
     pending_ = Pending::Replace;
     pendingScene_ = scene;
     pendingFade_ = {true, duration, color};
+    // From the moment a button asks for the change no finger may reach either scene: a second button
+    // held down and released mid-fade must not fire.
+    dispatcher_.setTouchBlocked(true);
+    dispatcher_.cancelAllTouches();
 }
 
 void Director::pushScene(Scene* scene) {
@@ -189,6 +193,7 @@ void Director::applyPendingChanges() {
             dispatcher_.setTouchBlocked(true);
             return;
         }
+        dispatcher_.setTouchBlocked(false);
         if (!stack_.empty()) {
             exitAndDestroy(stack_.back());
             stack_.pop_back();

@@ -122,6 +122,14 @@ void EventDispatcher::touchCancelled(int id) {
     if (it != touches_.end()) finishTouch(id, it->second.touch.location_, true);
 }
 
+void EventDispatcher::cancelAllTouches() {
+    std::vector<int> ids;
+    for (auto& [id, t] : touches_)
+        ids.push_back(id);
+    for (int id : ids)
+        touchCancelled(id);
+}
+
 void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;

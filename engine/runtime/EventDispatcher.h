@@ -86,6 +86,8 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id);
+    /// Cancels every tracked touch (their claimers get the cancel, or the end when they have none).
+    void cancelAllTouches();
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 

@@ -77,12 +77,8 @@ Image RenderTexture::newImage() const {
     RenderBackend* b = Director::getInstance()->getRenderBackend();
     if (!b) return {};
     b->setTarget(texture_->getHandle());
-    int ow = 0, oh = 0;
-    b->getOutputSize(ow, oh);
-    Image raw;
-    // Some renderers report the window, not the target, as the output; reading a target larger than the
-    // reported size would overrun the buffer, so that case is refused.
-    if (ow >= width_ && oh >= height_) raw = b->readPixels();
+    // The backend sizes the read from the target itself, however small the window.
+    Image raw = b->readPixels();
     b->setTarget(nullptr);
     if (raw.width < width_ || raw.height < height_) {
         logOnce("cannot read back a render texture of " + std::to_string(width_) + " x " +

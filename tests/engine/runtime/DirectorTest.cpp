@@ -100,3 +100,27 @@ TEST(Director, FadeSwapsAtHalfTimeBlocksTouchesAndDestroysTheOldScene) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Director, AFadeCancelsFingersAlreadyDownSoTheirReleaseFiresNothing) {
+    testsupport::HeadlessEngine e;
+    Director* d = Director::getInstance();
+    auto old = Scene::create();
+    d->runWithScene(old);
+    std::string log;
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) { return true; };
+    l->onTouchEnded = [&](Touch*, Event*) { log += "ended "; };
+    l->onTouchCancelled = [&](Touch*, Event*) { log += "cancelled "; };
+    d->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, old);
+    e.touchDown(Vec2(10, 10));
+    d->replaceSceneWithFade(Scene::create(), 0.4f);
+    e.touchUp(Vec2(10, 10));
+    EXPECT_EQ(log, "cancelled ");
+    // Touches in the frame of the request are already blocked.
+    e.touchDown(Vec2(10, 10));
+    EXPECT_EQ(d->getEventDispatcher().activeTouchCount(), 0u);
+}
+
+} // namespace
