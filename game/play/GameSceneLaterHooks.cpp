@@ -15,19 +15,6 @@ void GameScene::rainMove() {}                    // rain fall arrives with the w
 void GameScene::snowMove() {}                    // snow fall arrives with the weather
 void GameScene::meteorMove() {}                  // meteor fall arrives with the weather
 
-// ---- Death, revival, end of run, pause --------------------------------------------------------------------
-void GameScene::shareGetLife() {}          // the revive dialog arrives with death and revival
-void GameScene::noShareGameOver() {}       // a declined revive arrives with death and revival
-void GameScene::shareSuccessCallBack() {}  // the share-to-revive arrives with death and revival
-void GameScene::gameCollection() {}        // the next new-spirit dialog arrives with death and revival
-void GameScene::gameOverCallBack() {}      // the game-over overlay arrives with death and revival
-void GameScene::shareSuccessCallBackA() {} // the revive itself arrives with death and revival
-void GameScene::roleMoveThePosition() {}   // the revive rush arrives with death and revival
-void GameScene::relifeEffect() {}          // the revive sound arrives with death and revival
-void GameScene::menuCallBack(Node*) {}     // the pause button's action arrives with death and revival
-void GameScene::screenShoot(const std::string&, Node*) {} // the frozen picture arrives with the pause
-void GameScene::playSoundsFall() {}                       // the fall sound arrives with death and revival
-
 // ---- Trails, hit bursts, new-best celebration -------------------------------------------------------------
 void GameScene::obstaclesTailAction() {}             // block trails arrive with the effects
 void GameScene::rolesTailAction() {}                 // monster trails arrive with the effects

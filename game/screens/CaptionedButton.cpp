@@ -1,0 +1,31 @@
+#include "screens/CaptionedButton.h"
+
+#include "engine/scene/Label.h"
+
+using namespace engine;
+
+Ptr<Label> arialLabel(const std::string& text, float fontSize, const Color3B& color) {
+    auto label = Label::createWithSystemFont(text, "Arial", fontSize, Size(), TextHAlignment::Center,
+                                             TextVAlignment::Center);
+    if (label) label->setColor(color);
+    return label;
+}
+
+Ptr<Sprite> captionedSprite(const std::string& frame, const std::string& text, float fontSize,
+                            const Color3B& color) {
+    auto sprite = Sprite::createWithSpriteFrameName(frame);
+    if (text.empty()) return sprite;
+    if (auto caption = arialLabel(text, fontSize, color)) {
+        const Size s = sprite->getContentSize();
+        caption->setPosition(0.5f * s.width, 0.5f * s.height);
+        sprite->addChild(caption);
+    }
+    return sprite;
+}
+
+Ptr<MenuItemSprite> captionedButton(const std::string& normalFrame, const std::string& pressedFrame,
+                                    const std::string& text, float fontSize, const Color3B& color,
+                                    MenuItem::Callback callback) {
+    return MenuItemSprite::create(captionedSprite(normalFrame, text, fontSize, color),
+                                  captionedSprite(pressedFrame, text, fontSize, color), std::move(callback));
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/scene/MenuItemSprite.h"
+
+#include <string>
+
+namespace engine {
+class Label;
+}
+
+/// A sprite of the atlas frame with a centred caption in the system font "Arial" (no caption when the
+/// text is empty).
+engine::Ptr<engine::Sprite> captionedSprite(const std::string& frame, const std::string& text, float fontSize,
+                                            const engine::Color3B& color);
+
+/// A menu item of two captioned sprites (normal and pressed) that calls `callback` with the item.
+engine::Ptr<engine::MenuItemSprite> captionedButton(const std::string& normalFrame,
+                                                    const std::string& pressedFrame, const std::string& text,
+                                                    float fontSize, const engine::Color3B& color,
+                                                    engine::MenuItem::Callback callback);
+
+/// A label in the system font "Arial", centred on its position, lines centred.
+engine::Ptr<engine::Label> arialLabel(const std::string& text, float fontSize, const engine::Color3B& color);
