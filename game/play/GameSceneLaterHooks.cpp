@@ -4,23 +4,6 @@
 
 using namespace engine;
 
-// ---- Weather ----------------------------------------------------------------------------------------------
-void GameScene::createRain() {}                  // rain waves arrive with the weather
-void GameScene::createSnow() {}                  // snow waves arrive with the weather
-void GameScene::createMeteor() {}                // meteor waves arrive with the weather
-void GameScene::setMyTimerCreateRain(float) {}   // rain timer arrives with the weather
-void GameScene::setMyTimerCreateSnow(float) {}   // snow timer arrives with the weather
-void GameScene::setMyTimerCreateMeteor(float) {} // meteor timer arrives with the weather
-void GameScene::rainMove() {}                    // rain fall arrives with the weather
-void GameScene::snowMove() {}                    // snow fall arrives with the weather
-void GameScene::meteorMove() {}                  // meteor fall arrives with the weather
-
-// ---- Trails, hit bursts, new-best celebration -------------------------------------------------------------
-void GameScene::obstaclesTailAction() {}             // block trails arrive with the effects
-void GameScene::rolesTailAction() {}                 // monster trails arrive with the effects
-void GameScene::collsionEffect(int, Sprite*, int) {} // the hit burst arrives with the effects
-void GameScene::endSounds() {}                       // the new-best fireworks arrive with the effects
-
 // ---- Achievements -----------------------------------------------------------------------------------------
 void GameScene::saveAcheBeforeGame() {} // the counter snapshots arrive with the achievements
 void GameScene::AcheActionOutAndIn() {} // the banner arrives with the achievements
