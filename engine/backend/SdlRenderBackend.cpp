@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -82,7 +83,18 @@ public:
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
         }
-        SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+        const Vertex* submit = vertices;
+        if (snapToPixels_) {
+            // SDL's software renderer cuts fractional quad edges off, leaving hairline seams between
+            // neighbours; snapping corners to whole pixels makes shared edges land on the same pixel.
+            snapped_.assign(vertices, vertices + vertexCount);
+            for (Vertex& v : snapped_) {
+                v.x = std::round(v.x);
+                v.y = std::round(v.y);
+            }
+            submit = snapped_.data();
+        }
+        SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(submit), vertexCount, indices,
                            indexCount);
     }
 
@@ -111,6 +123,11 @@ public:
 
 protected:
     SDL_Renderer* renderer_ = nullptr;
+    /// Set for SDL's software renderer, which truncates fractional edges.
+    bool snapToPixels_ = false;
+
+private:
+    std::vector<Vertex> snapped_;
 };
 
 class OffscreenBackend : public SdlRendererBase {
@@ -120,6 +137,7 @@ public:
         if (!surface_) return false;
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) return false;
+        snapToPixels_ = true;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
@@ -171,6 +189,8 @@ public:
             return false;
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         return true;
     }
     ~SdlWindowBackend() override {

@@ -37,6 +37,7 @@ constexpr const char* kMusic = "bgSound.mp3";
 constexpr const char* kDumpStateOption = "dump-state";
 constexpr const char* kPlayTimeLimitOption = "play-time-limit";
 constexpr const char* kDemoOption = "demo";
+constexpr const char* kAutoplayOption = "autoplay";
 
 std::string optionValue(const RunOptions& o, const char* name) {
     auto it = o.extra.find(name);
@@ -129,14 +130,16 @@ void AppDelegate::loadResoures() {
 }
 
 std::vector<std::string> AppDelegate::commandLineOptions() {
-    return {kDumpStateOption, kPlayTimeLimitOption, kDemoOption};
+    return {kDumpStateOption, kPlayTimeLimitOption, kDemoOption, kAutoplayOption};
 }
 
 std::string AppDelegate::usage() {
     return "  --dump-state FILE     at exit, write the game state (GameData, stored keys, scene) as JSON\n"
            "  --play-time-limit M   report the play-time limit after M minutes of play (as the phone's host "
            "does)\n"
-           "  --demo widgets        open the engine's widget demo instead of the game\n";
+           "  --demo widgets        open the engine's widget demo instead of the game\n"
+           "  --autoplay FILE       let a simple player play the runs and write its inputs to FILE as a "
+           "script\n";
 }
 
 bool AppDelegate::checkOptions(const RunOptions& options, std::string& error) {
@@ -163,14 +166,18 @@ std::string AppDelegate::defaultAssetRoot(const char* argv0, const std::string& 
 
 RunHooks AppDelegate::runHooks() {
     RunHooks hooks;
+    const std::string autoplayFile = optionValue(options_, kAutoplayOption);
+    if (!autoplayFile.empty()) autoPlayer_ = std::make_shared<AutoPlayer>();
     // The desktop host counts play time itself; it skips steps while the game is in the background.
-    hooks.afterStep = [](uint64_t) { QPlatform::getInstance()->tickPlayTime(1.0 / 60); };
-    auto it = options_.extra.find(kDumpStateOption);
-    if (it != options_.extra.end() && !it->second.empty()) {
-        const std::string file = it->second;
-        hooks.beforeExit = [file] {
-            if (!writeStateDump(file)) log("cannot write the state dump " + file);
-        };
-    }
+    hooks.afterStep = [player = autoPlayer_](uint64_t steps) {
+        QPlatform::getInstance()->tickPlayTime(1.0 / 60);
+        if (player) player->afterStep(steps);
+    };
+    const std::string dumpFile = optionValue(options_, kDumpStateOption);
+    hooks.beforeExit = [dumpFile, autoplayFile, player = autoPlayer_] {
+        if (!dumpFile.empty() && !writeStateDump(dumpFile)) log("cannot write the state dump " + dumpFile);
+        if (player && !player->writeScript(autoplayFile))
+            log("cannot write the autoplay script " + autoplayFile);
+    };
     return hooks;
 }

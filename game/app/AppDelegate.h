@@ -2,7 +2,10 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainLoop.h"
 
+#include "app/AutoPlayer.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,4 +43,5 @@ public:
 private:
     engine::RunOptions options_;
     int32_t backgroundTime_ = 0;
+    std::shared_ptr<AutoPlayer> autoPlayer_;
 };

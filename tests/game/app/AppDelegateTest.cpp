@@ -12,6 +12,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <filesystem>
+
 using namespace engine;
 
 namespace {
@@ -113,7 +116,8 @@ TEST_F(AppDelegateTest, StateDumpDescribesARunningPlayScene) {
 }
 
 TEST_F(AppDelegateTest, DumpStateIsAGameOptionWiredToExit) {
-    EXPECT_EQ(AppDelegate::commandLineOptions(), std::vector<std::string>{"dump-state"});
+    const auto options = AppDelegate::commandLineOptions();
+    EXPECT_NE(std::find(options.begin(), options.end(), "dump-state"), options.end());
     RunOptions withDump;
     withDump.extra["dump-state"] = engine.writableDir() + "exit.json";
     AppDelegate app(withDump);
@@ -122,7 +126,10 @@ TEST_F(AppDelegateTest, DumpStateIsAGameOptionWiredToExit) {
     ASSERT_TRUE(hooks.beforeExit);
     hooks.beforeExit();
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(engine.writableDir() + "exit.json"));
-    EXPECT_FALSE(AppDelegate(RunOptions()).runHooks().beforeExit);
+    std::filesystem::remove(engine.writableDir() + "exit.json");
+    auto plain = AppDelegate(RunOptions()).runHooks();
+    if (plain.beforeExit) plain.beforeExit();
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(engine.writableDir() + "exit.json"));
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+#include "app/AutoPlayer.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/services/FileUtils.h"
+#include "play/GameObstacles.h"
+#include "play/GameRoles.h"
+#include "play/GameScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+using namespace engine;
+
+namespace {
+
+// How many steps ahead a threat is taken seriously: a swap needs 3 steps, a flight about 2.
+constexpr float kLookaheadSteps = 12.0f;
+constexpr float kBlockStep = 13.0f;
+
+GameScene* runningPlayScene() {
+    Scene* s = Director::getInstance()->getRunningScene();
+    return s ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kLayerTag)) : nullptr;
+}
+
+/// The first block that will reach a box of `size` centred at `pos` within the lookahead, and whether it
+/// matches `colour`. Blocks already overlapping count as arriving now.
+struct Threat {
+    bool any = false;
+    bool bad = false;
+};
+
+Threat threatAt(const GameScene& scene, Vec2 centre, Size size, int colour, float stepLength) {
+    const Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    Threat t;
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& node : scene.obstacleList) {
+        auto* block = static_cast<GameObstacles*>(node.get());
+        const Rect b = block->getBoundingBox();
+        if (b.getMaxX() < box.getMinX() || b.getMinX() > box.getMaxX()) continue;
+        if (b.getMaxY() < box.getMinY()) continue; // already past
+        const float steps = (b.getMinY() - box.getMaxY()) / stepLength;
+        if (steps > kLookaheadSteps) continue;
+        if (steps < nearest) {
+            nearest = steps;
+            t.any = true;
+            t.bad = block->getMyTag() != colour;
+        }
+        if (block->getMyTag() != colour) t.bad = true;
+    }
+    return t;
+}
+
+std::string fraction(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+} // namespace
+
+void AutoPlayer::afterStep(uint64_t steps) {
+    GameScene* scene = runningPlayScene();
+    if (!scene || !scene->roleHolderA || !scene->roleHolderB) return;
+    if (scene->isDead) {
+        if (holding_) release(steps);
+        return;
+    }
+    if (!scene->isRunning) return;
+    decide(*scene, steps);
+}
+
+void AutoPlayer::decide(GameScene& scene, uint64_t steps) {
+    GameRoles* a = scene.roleHolderA;
+    GameRoles* b = scene.roleHolderB;
+    Director* d = Director::getInstance();
+    const float midX = d->getVisibleOrigin().x + 0.5f * d->getVisibleSize().width;
+    const bool aLeft = a->getPositionX() < midX;
+    const int leftColour = aLeft ? a->getMyTag() : b->getMyTag();
+    const int rightColour = aLeft ? b->getMyTag() : a->getMyTag();
+    const Size size = a->getBoundingBox().size;
+    const float step = std::max(1.0f, kBlockStep * scene.motionScale * scene.speedFactor);
+    const float y = scene.rolePoints[0].y;
+    auto danger = [&](const GameScene::PointPair& lanes, int left, int right) {
+        return threatAt(scene, Vec2(lanes[0].x, y), size, left, step).bad ||
+               threatAt(scene, Vec2(lanes[1].x, y), size, right, step).bad;
+    };
+    if (holding_) {
+        const bool innerBad = danger(scene.rolePoints, leftColour, rightColour);
+        const bool outerBad = danger(scene.flyPoints, leftColour, rightColour);
+        if (!innerBad || outerBad) release(steps);
+        return;
+    }
+    if (!scene.rolesOnPillar || a->getActionByTag(GameRoles::kTagChangeSide) ||
+        b->getActionByTag(GameRoles::kTagChangeSide))
+        return;
+    if (!danger(scene.rolePoints, leftColour, rightColour)) return;
+    if (!danger(scene.rolePoints, rightColour, leftColour)) {
+        tap(0.25f, 0.5f, steps);
+        return;
+    }
+    if (!danger(scene.flyPoints, leftColour, rightColour)) {
+        press(0.75f, 0.5f, steps);
+        return;
+    }
+    // Neither side is safe as they stand: swap now so that flying out works on the next steps.
+    if (!danger(scene.flyPoints, rightColour, leftColour)) tap(0.25f, 0.5f, steps);
+}
+
+void AutoPlayer::tap(float x, float y, uint64_t frame) {
+    Director* d = Director::getInstance();
+    const Vec2 o = d->getVisibleOrigin();
+    const Size s = d->getVisibleSize();
+    const Vec2 p(o.x + x * s.width, o.y + y * s.height);
+    d->getEventDispatcher().touchBegan(0, p);
+    d->getEventDispatcher().touchEnded(0, p);
+    lines_.push_back(std::to_string(frame) + " down " + fraction(x) + " " + fraction(y));
+    lines_.push_back(std::to_string(frame) + " up " + fraction(x) + " " + fraction(y));
+}
+
+void AutoPlayer::press(float x, float y, uint64_t frame) {
+    Director* d = Director::getInstance();
+    const Vec2 o = d->getVisibleOrigin();
+    const Size s = d->getVisibleSize();
+    d->getEventDispatcher().touchBegan(0, Vec2(o.x + x * s.width, o.y + y * s.height));
+    holding_ = true;
+    lines_.push_back(std::to_string(frame) + " down " + fraction(x) + " " + fraction(y));
+}
+
+void AutoPlayer::release(uint64_t frame) {
+    Director* d = Director::getInstance();
+    const Vec2 o = d->getVisibleOrigin();
+    const Size s = d->getVisibleSize();
+    d->getEventDispatcher().touchEnded(0, Vec2(o.x + 0.75f * s.width, o.y + 0.5f * s.height));
+    holding_ = false;
+    lines_.push_back(std::to_string(frame) + " up 0.750 0.500");
+}
+
+std::string AutoPlayer::script() const {
+    std::string out = "# recorded by --autoplay\n";
+    for (const auto& l : lines_)
+        out += l + "\n";
+    return out;
+}
+
+bool AutoPlayer::writeScript(const std::string& path) const {
+    return FileUtils::writeFileAtomically(path, script());
+}

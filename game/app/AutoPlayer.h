@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GameScene;
+
+/// A simple player for headless runs: it swaps the monsters when a wrong block comes at them and flies
+/// out past special blocks, and writes what it did as an input script, so the run can be replayed
+/// exactly with --script. Benchmarks and long checks use it to keep a run alive.
+class AutoPlayer {
+public:
+    /// Called after every step with the number of steps taken; acts on the running play scene, if any.
+    void afterStep(uint64_t steps);
+    /// The recorded input script.
+    std::string script() const;
+    bool writeScript(const std::string& path) const;
+
+private:
+    void decide(GameScene& scene, uint64_t steps);
+    void press(float x, float y, uint64_t frame);
+    void release(uint64_t frame);
+    void tap(float x, float y, uint64_t frame);
+
+    bool holding_ = false;
+    std::vector<std::string> lines_;
+};
