@@ -4,14 +4,6 @@
 
 using namespace engine;
 
-// ---- Achievements -----------------------------------------------------------------------------------------
-void GameScene::saveAcheBeforeGame() {} // the counter snapshots arrive with the achievements
-void GameScene::AcheActionOutAndIn() {} // the banner arrives with the achievements
-void GameScene::acheCheck() {}          // the per-frame ladder check arrives with the achievements
-void GameScene::acheCheck2() {}         // the end-of-run ladder check arrives with the achievements
-void GameScene::AcheAction(int) {}      // announcements arrive with the achievements
-void GameScene::disPlayAcheFinish() {}  // the tutorial achievement arrives with the achievements
-
 // ---- In-run tutorial --------------------------------------------------------------------------------------
 void GameScene::initGuideHints() {}   // hint pictures arrive with the tutorial
 void GameScene::guideFrameChecks() {} // the wave freeze arrives with the tutorial
