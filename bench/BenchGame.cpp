@@ -34,6 +34,7 @@ constexpr int kFirstSpirit = 29;
 constexpr int kSpiritCount = 7;
 
 bool gPlatformUp = false;
+uint64_t gHeavyRuns = 0;
 bool gVideoUp = false;
 bool gBooted = false;
 Target gTarget = Target::Null;
@@ -133,7 +134,12 @@ void resetGame() {
     gBooted = false;
 }
 
+uint64_t heavyRunCount() {
+    return gHeavyRuns;
+}
+
 GameScene* startHeavyRun(uint64_t seed) {
+    ++gHeavyRuns;
     Director* d = Director::getInstance();
     GameData::getInstance()->resetToDefaults();
     seedRandom(seed);

@@ -35,6 +35,9 @@ void resetGame();
 /// rush's tag for ever, so every contact is eaten and the run never ends.
 GameScene* startHeavyRun(uint64_t seed = kSeed);
 
+/// How many heavy runs have been started in this process (to tell whether a kept frame is still current).
+uint64_t heavyRunCount();
+
 /// Steps the director n fixed steps.
 void stepFrames(int n);
 

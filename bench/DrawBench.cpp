@@ -12,15 +12,25 @@
 
 namespace {
 
+// Our draw and its floor must see the very same frame, through every repetition: the frame is built
+// once per backend and kept while the same backend is installed.
+engine::RenderBackend* gFrameBackend = nullptr;
+uint64_t gFrameRun = 0;
+
 bool prepareFrame(benchmark::State& state, bench::Target target) {
     std::string why;
     if (!bench::bootGame(target, why)) {
         state.SkipWithError(why.c_str());
         return false;
     }
-    if (!bench::startHeavyRun()) {
-        state.SkipWithError("the play scene could not be built");
-        return false;
+    engine::Director* d = engine::Director::getInstance();
+    if (gFrameBackend != d->getRenderBackend() || gFrameRun != bench::heavyRunCount()) {
+        if (!bench::startHeavyRun()) {
+            state.SkipWithError("the play scene could not be built");
+            return false;
+        }
+        gFrameBackend = d->getRenderBackend();
+        gFrameRun = bench::heavyRunCount();
     }
     size_t quads = 0, batches = 0;
     bench::frameShape(quads, batches);

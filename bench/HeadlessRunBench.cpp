@@ -53,6 +53,15 @@ std::string writeScript(const std::string& dir) {
     return path;
 }
 
+// VmHWM of a live process in bytes; 0 once it is gone.
+double highWaterMark(const std::string& statusFile) {
+    std::ifstream in(statusFile);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
+    return 0;
+}
+
 struct ProcessRun {
     bool ok = false;
     int exitCode = -1;
@@ -79,13 +88,24 @@ ProcessRun runGame(uint64_t frames, const std::string& script, const std::string
     const int spawned = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return r;
+    // The kernel's ru_maxrss of a spawned child starts from the memory of the process it was spawned
+    // from (the exec keeps the old address space's high-water mark), and this process holds every other
+    // benchmark's state. So the game's own high-water mark is read from /proc while it runs; it only
+    // rises, so the last reading before exit is the peak up to the last few milliseconds.
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return r;
+    for (;;) {
+        if (const double hwm = highWaterMark(statusFile); hwm > r.peakResidentBytes)
+            r.peakResidentBytes = hwm;
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) break;
+        if (done < 0) return r;
+        usleep(2000);
+    }
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    r.peakResidentBytes = double(usage.ru_maxrss) * 1024.0; // Linux reports kilobytes
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.ok = r.exitCode == 0;
     return r;
