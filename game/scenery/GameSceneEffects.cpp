@@ -72,7 +72,7 @@ public:
     }
 };
 
-// A puff shrinks for a little longer than it drifts and fades, so it is gone before it would pop away.
+// A puff has faded out a moment before it is removed, so it never pops out of sight.
 void runPuff(Node* puff, const Vec2& driftTo) {
     puff->runAction(
         Sequence::create(ScaleTo::create(kPuffLifeSeconds, kPuffEndScale), RemoveSelf::create(true)));
