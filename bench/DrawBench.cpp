@@ -53,9 +53,9 @@ void BM_RawSdlFloor(benchmark::State& state, bench::Target target) {
     engine::Director* d = engine::Director::getInstance();
     engine::RenderQueue queue;
     d->visitScene(queue);
-    engine::RawSdlFloor floor;
-    floor.capture(queue);
     engine::RenderBackend& backend = *d->getRenderBackend();
+    engine::RawSdlFloor floor;
+    floor.capture(queue, backend);
     state.counters["runs"] = double(floor.runCount());
     for (auto _ : state) {
         floor.submit(backend);

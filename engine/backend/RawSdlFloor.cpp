@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -17,8 +18,14 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
-void RawSdlFloor::capture(const RenderQueue& queue) {
+void RawSdlFloor::capture(const RenderQueue& queue, RenderBackend& backend) {
     vertices_ = queue.vertices();
+    // The same geometry SDL gets from our backend, or the two would not rasterise the same pixels.
+    if (sdlSnapsToPixels(backend))
+        for (Vertex& v : vertices_) {
+            v.x = std::round(v.x);
+            v.y = std::round(v.y);
+        }
     runs_.clear();
     // Runs are rebuilt quad by quad rather than taken from the queue's batches, so the floor never
     // inherits a batching weakness of ours.

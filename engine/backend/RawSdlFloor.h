@@ -15,8 +15,9 @@ class RenderQueue;
 /// and replayed straight to the SDL renderer of a backend.
 class RawSdlFloor {
 public:
-    /// Copies the quads of a filled queue (call before the queue is flushed); the queue is untouched.
-    void capture(const RenderQueue& queue);
+    /// Copies the quads of a filled queue (call before the queue is flushed) as the backend hands them
+    /// to SDL (snapped to whole pixels where it does that); the queue is untouched.
+    void capture(const RenderQueue& queue, RenderBackend& backend);
     /// Clears the backend's renderer to black and submits the captured quads, one SDL_RenderGeometry
     /// per run of quads sharing texture, blend and clip; false when the backend has no SDL renderer.
     bool submit(RenderBackend& backend) const;

@@ -10,5 +10,7 @@ class RenderBackend;
 
 /// The SDL renderer a window or off-screen backend draws with; null for any other backend.
 SDL_Renderer* sdlRendererOf(RenderBackend& backend);
+/// True when the backend rounds quad corners to whole pixels before SDL sees them.
+bool sdlSnapsToPixels(RenderBackend& backend);
 
 } // namespace engine

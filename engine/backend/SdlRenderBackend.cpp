@@ -120,6 +120,7 @@ public:
     void pollEvents(std::vector<PlatformEvent>&) override {}
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool snapsToPixels() const { return snapToPixels_; }
 
 protected:
     SDL_Renderer* renderer_ = nullptr;
@@ -334,6 +335,11 @@ std::unique_ptr<RenderBackend> createNullBackend(int width, int height) {
 SDL_Renderer* sdlRendererOf(RenderBackend& backend) {
     auto* sdl = dynamic_cast<SdlRendererBase*>(&backend);
     return sdl ? sdl->sdlRenderer() : nullptr;
+}
+
+bool sdlSnapsToPixels(RenderBackend& backend) {
+    auto* sdl = dynamic_cast<SdlRendererBase*>(&backend);
+    return sdl && sdl->snapsToPixels();
 }
 
 bool initPlatform(bool withVideo) {
