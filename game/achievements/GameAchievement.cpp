@@ -35,6 +35,15 @@ Ptr<Label> leftLabel(const std::string& text, float size, const Color3B& color, 
     return label;
 }
 
+/// Long names (the English ones above all) would run under the box on the right: such a label is drawn
+/// smaller until it ends a little before the box. Labels that fit keep their size.
+void endBefore(Label* label, float right) {
+    constexpr float kGap = 8;
+    const float room = right - kGap - label->getPositionX();
+    const float width = label->getContentSize().width;
+    if (width > room && room > 0) label->setScale(room / width);
+}
+
 } // namespace
 
 Ptr<GameAchievement> GameAchievement::create() {
@@ -136,12 +145,18 @@ void GameAchievement::fillCell(TableViewCell* cell, int achievement) {
     cell->addChild(description, 0, kCellDescription);
 
     const Vec2 boxAt(0.72f * cs.width, 0.5f * cs.height);
+    auto fitTexts = [&](Node* right) {
+        const float left = right->getPositionX() - 0.5f * right->getContentSize().width;
+        endBefore(name, left);
+        endBefore(description, left);
+    };
     if (isAchievementComplete(achievement)) {
         auto stamp = Sprite::createWithSpriteFrameName("5_wancheng.png");
         stamp->setPosition(boxAt);
         cell->addChild(stamp, 0, kCellStamp);
         name->setColor(kDoneInk);
         description->setColor(kDoneInk);
+        fitTexts(stamp);
         return;
     }
 
@@ -153,6 +168,7 @@ void GameAchievement::fillCell(TableViewCell* cell, int achievement) {
         auto text = Label::createWithSystemFont(strings->getValue("NoFinish"), kFont, 30);
         text->setPosition(0.5f * bs.width, 0.5f * bs.height);
         box->addChild(text, 0, kCellBoxText);
+        fitTexts(box);
         return;
     }
 
@@ -174,6 +190,7 @@ void GameAchievement::fillCell(TableViewCell* cell, int achievement) {
     auto percent = Label::createWithSystemFont(std::to_string(progress.shownPercent) + "%", kFont, 25);
     percent->setPosition(0.5f * bs.width, 0.7f * bs.height);
     box->addChild(percent, 0, kCellBoxText);
+    fitTexts(box);
 }
 
 void GameAchievement::menuCallBack(Node*) {

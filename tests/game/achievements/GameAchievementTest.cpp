@@ -93,6 +93,13 @@ TEST_F(AchievementScreenTest, AFreshInstallShowsNothingComplete) {
                   s->getValue("Ache" + std::to_string(i)));
         EXPECT_EQ(cell->getChildByTag(GameAchievement::kCellName)->getColor(), kInk);
         EXPECT_EQ(cell->getChildByTag(GameAchievement::kCellDescription)->getColor(), kInk);
+        // Long names are drawn smaller rather than under the box on the right.
+        Node* box = cell->getChildByTag(i <= 6 ? GameAchievement::kCellNotFinished
+                                               : GameAchievement::kCellProgressBox);
+        ASSERT_NE(box, nullptr);
+        for (int part : {GameAchievement::kCellName, GameAchievement::kCellDescription})
+            EXPECT_LT(cell->getChildByTag(part)->getBoundingBox().getMaxX(), box->getBoundingBox().getMinX())
+                << "cell " << i;
         if (i >= 7) {
             EXPECT_FLOAT_EQ(barOf(cell), 0) << "cell " << i;
         }
