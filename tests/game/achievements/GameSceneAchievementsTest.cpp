@@ -5,6 +5,7 @@
 #include "engine/services/UserDefault.h"
 #include "game/play/PlaySceneFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -139,6 +140,35 @@ TEST_F(AchievementRunTest, TheEndOfRunCheckJudgesTotalsAndDeathsAgainstTheRunsSn
     }
 }
 
+TEST_F(AchievementRunTest, ADeathAnnouncesTheRungsItReachesBeforeTheDeathSound) {
+    const struct {
+        int deathsBefore, totalBefore, score;
+        std::vector<int> announced;
+    } cases[] = {
+        {98, 0, 10, {}},   {99, 5990, 10, {7, 11}}, {150, 5000, 10, {}},
+        {999, 0, 0, {12}}, {1001, 9000, 1000, {8}}, {1001, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        setStored(kKeyDeathCount, c.deathsBefore);
+        setStored(kKeyAllScoreAdd, c.totalBefore);
+        GameScene* play = startRun();
+        ASSERT_NE(play, nullptr);
+        GameData::getInstance()->score = c.score;
+        AudioEngine::getInstance()->clearCalls();
+        play->roleDeathAction();
+        std::vector<std::string> effects;
+        for (const AudioCall& call : AudioEngine::getInstance()->calls())
+            if (call.op == "playEffect") effects.push_back(call.file);
+        std::vector<std::string> expected(c.announced.size(), "Achievement.mp3");
+        expected.push_back("deathHit.mp3");
+        effects.resize(std::min(effects.size(), expected.size()));
+        EXPECT_EQ(effects, expected) << "deaths " << c.deathsBefore << ", total " << c.totalBefore;
+        if (!c.announced.empty()) {
+            EXPECT_EQ(play->acheBannerLabel->getString(), announcing(c.announced.back()));
+        }
+    }
+}
+
 TEST_F(AchievementRunTest, ARevivedRunThatDiesAgainAnnouncesTheSameRungAgain) {
     setStored(kKeyDeathCount, 99);
     GameScene* play = startRun();
@@ -169,7 +199,7 @@ TEST_F(AchievementRunTest, TheBannerSlidesDownShowsForTwoSecondsAndSlidesBack) {
     EXPECT_EQ(banner->getNumberOfRunningActionsByTag(kAcheSlideTag), 1u);
     engine.step(30);
     EXPECT_LT(banner->getPositionY(), idle.y - 0.1f * height); // on its way back
-    engine.step(34); // 3.2 s since the first announcement
+    engine.step(34);                                           // 3.2 s since the first announcement
     EXPECT_NEAR(banner->getPositionY(), idle.y, 0.01f);
     EXPECT_FLOAT_EQ(banner->getPositionX(), idle.x);
     EXPECT_EQ(banner->getActionByTag(kAcheSlideTag), nullptr);
