@@ -14,16 +14,8 @@
 #include "engine/services/UserDefault.h"
 #include "platform/PlayTimeLimit.h"
 #include "platform/QPlatform.h"
-#include "play/GameScene.h"
-
-#if __has_include("scenery/GameAnimation.h")
 #include "scenery/GameAnimation.h"
-#define BRUMBLET_HAS_INTRO 1
-#endif
-#if __has_include("screens/GameStartUI.h")
 #include "screens/GameStartUI.h"
-#define BRUMBLET_HAS_TITLE 1
-#endif
 
 #include <filesystem>
 
@@ -45,17 +37,8 @@ std::string optionValue(const RunOptions& o, const char* name) {
 }
 
 Ptr<Scene> makeFirstScene(AppDelegate::FirstScene which) {
-    // Until the intro and the title exist, both choices open on a run.
-    if (which == AppDelegate::FirstScene::Intro) {
-#ifdef BRUMBLET_HAS_INTRO
-        return GameAnimation::createScene();
-#endif
-    } else {
-#ifdef BRUMBLET_HAS_TITLE
-        return GameStartUI::createScene();
-#endif
-    }
-    return GameScene::createScene();
+    return which == AppDelegate::FirstScene::Intro ? GameAnimation::createScene()
+                                                   : GameStartUI::createScene();
 }
 
 } // namespace

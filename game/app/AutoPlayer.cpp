@@ -1,10 +1,13 @@
 #include "app/AutoPlayer.h"
 
+#include "core/GameData.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/FileUtils.h"
 #include "play/GameObstacles.h"
 #include "play/GameRoles.h"
 #include "play/GameScene.h"
+#include "scenery/GameAnimation.h"
+#include "screens/GameStartUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,15 @@ namespace {
 // How many steps ahead a threat is taken seriously: a swap needs 3 steps, a flight about 2.
 constexpr float kLookaheadSteps = 12.0f;
 constexpr float kBlockStep = 13.0f;
+
+/// The first layer of the running scene of type T, or null.
+template <class T> T* runningScreen() {
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s) return nullptr;
+    for (const auto& child : s->getChildren())
+        if (auto* t = dynamic_cast<T*>(child.get())) return t;
+    return nullptr;
+}
 
 GameScene* runningPlayScene() {
     Scene* s = Director::getInstance()->getRunningScene();
@@ -61,6 +73,19 @@ std::string fraction(float v) {
 } // namespace
 
 void AutoPlayer::afterStep(uint64_t steps) {
+    // A fresh installation opens on the intro story and later launches on the title: get through them
+    // to a run. The story cannot be skipped, so wait until it accepts a touch; on the title press start
+    // (its button stands at half the width, 0.17 of the height) once its buttons are live.
+    if (Director::getInstance()->isInTransition()) return;
+    if (GameAnimation* story = runningScreen<GameAnimation>()) {
+        if (story->storyFinished) tap(0.5f, 0.5f, steps);
+        return;
+    }
+    if (GameStartUI* title = runningScreen<GameStartUI>()) {
+        if (title->buttonsEnabled && title->inputAllowed && GameData::getInstance()->menuLocked < 1)
+            tap(0.5f, 0.17f, steps);
+        return;
+    }
     GameScene* scene = runningPlayScene();
     if (!scene || !scene->roleHolderA || !scene->roleHolderB) return;
     if (scene->isDead) {

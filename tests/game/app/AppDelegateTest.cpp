@@ -91,6 +91,8 @@ TEST_F(AppDelegateTest, BackgroundPostsOnceAndForegroundHonoursTheMusicSwitch) {
 TEST_F(AppDelegateTest, StateDumpDescribesARunningPlayScene) {
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
+    // The first launch opens on the intro story; the dump is about a run.
+    Director::getInstance()->replaceScene(GameScene::createScene());
     engine.step(3);
     GameData::getInstance()->score = 42;
     Json::Value root;

@@ -30,7 +30,7 @@ RunResult runHeadless(const std::string& dir, const std::string& option, const s
     o.height = 320;
     o.dataDir = dir;
     o.extra[option] = file;
-    // A fresh data folder: the first launch, which opens straight on a run until the intro exists.
+    // A fresh data folder: the first launch, the intro story and the title before the run.
     UserDefault::resetInstance();
     AppDelegate app(o);
     RunHooks hooks = app.runHooks();
