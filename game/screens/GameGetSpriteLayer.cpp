@@ -24,6 +24,8 @@ const Color3B kTitleColor(100, 65, 105);
 constexpr const char* kNoteGameOver = "MESSAGE_GAMEOVER";
 constexpr const char* kNoteCollection = "MESSAGE_COLLECTION";
 constexpr float kCloseSlideSeconds = 0.1f;
+constexpr const char* kGameName = "Brumblet";
+constexpr const char* kGameNameChinese = "萌怪爬爬";
 
 std::string text(const char* key) {
     return StringMgr::getInstance()->getValue(key);
@@ -159,7 +161,7 @@ void GameGetSpriteLayer::menuCallBack(Node* sender) {
 void GameGetSpriteLayer::shareGame() {
     const bool chinese = StringMgr::isChinese();
     QPlatform::share(text("shareGetSpritewenzi"), PlatformLinks::storePage(chinese),
-                     chinese ? "萌怪爬爬" : "Brumblet", false);
+                     chinese ? kGameNameChinese : kGameName, false);
 }
 
 void GameGetSpriteLayer::removeMySelf() {
