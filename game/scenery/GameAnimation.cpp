@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/UserDefault.h"
 #include "screens/GameStartUI.h"
@@ -57,8 +58,21 @@ bool GameAnimation::init() {
     Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener_,
                                                                                          this);
 
+    addBackdrop();
     initData();
     return true;
+}
+
+void GameAnimation::addBackdrop() {
+    // The title's own sky, so the panels do not float on black and the fade lands on a familiar scene.
+    Director* d = Director::getInstance();
+    const Size vs = d->getVisibleSize();
+    auto sky = Scale9Sprite::create("bg1.jpg");
+    sky->setPreferredSize(vs);
+    sky->setColor(Color3B(207, 253, 242));
+    sky->setAnchorPoint(Vec2(0.5f, 0));
+    sky->setPosition(d->getVisibleOrigin().x + 0.5f * vs.width, d->getVisibleOrigin().y);
+    addChild(sky, kZBackdrop);
 }
 
 void GameAnimation::showPanel(int index, std::function<void()> next) {

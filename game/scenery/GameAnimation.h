@@ -31,7 +31,11 @@ public:
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
+    /// The panels stand at z-order 0, in front of the backdrop.
+    static constexpr int kZBackdrop = -1;
+
 private:
+    void addBackdrop();
     void showPanel(int index, std::function<void()> next);
 
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener_;
