@@ -359,8 +359,29 @@ def skyline():
     return c.result()
 
 
+def _story_arrow(c, cx, cy, r, start, end, col, width=6):
+    """A curved arrow along a circle, pointing the way the angle grows (clockwise on screen)."""
+    c.arc(cx, cy, r, start, end, col, width)
+    a = math.radians(end)
+    ex, ey = cx + r * math.cos(a), cy + r * math.sin(a)
+    tx, ty = -math.sin(a), math.cos(a)
+    c.poly([(ex + tx * 14, ey + ty * 14), (ex - ty * 9, ey + tx * 9), (ex + ty * 9, ey - tx * 9)], col)
+
+
+def _story_finger(c, cx, cy, held):
+    """Where the finger goes: ripples for a tap, a solid ring for a press that stays down."""
+    if held:
+        c.circle(cx, cy, 24, (255, 255, 255, 150))
+        c.ring(cx, cy, 24, 5, (*INK[:3], 200))
+    else:
+        for r, a in ((30, 90), (21, 150)):
+            c.ring(cx, cy, r, 3, (*INK[:3], a))
+    c.circle(cx, cy, 11, WHITE)
+    c.ring(cx, cy, 11, 3, INK)
+
+
 def story_panel(n, draw_monster, draw_block, draw_trunk):
-    """Four-step story: meet the tree, the blocks fall, swap, fly."""
+    """Four-step story: meet the tree, eat your own colour, tap to swap, hold to fly out."""
     w, h = 440, 276
     c = Canvas(w, h, 2)
     g = c.layer()
@@ -372,34 +393,54 @@ def story_panel(n, draw_monster, draw_block, draw_trunk):
     tx = w / 2
     trunk = draw_trunk(56, 240)
     c.paste_image(trunk, tx - 28, 18)
-    m = [draw_monster(0.62, "g", False), draw_monster(0.62, "r", True)]
+    teal, red = (63, 208, 200), (254, 66, 109)
+    green, pink = draw_monster(0.62, "g", False), draw_monster(0.62, "r", True)
+    mw = green.size[0]
+    ly = h - 110
+    left, right = tx - 28 - mw, tx + 28  # clinging to the trunk, one on each side
     if n == 1:
-        c.paste_image(m[0], tx - 28 - m[0].size[0] - 60, h - 100)
-        c.paste_image(m[1], tx + 28 + 60, h - 110)
-        c.heart(tx - 90, 90, 30, (255, 120, 150))
-        c.heart(tx + 96, 80, 24, (255, 150, 180))
-        c.text(tx, h - 30, "!", 1, sky)
+        # The two friends hold on to their tree.
+        c.paste_image(green, left, ly)
+        c.paste_image(pink, right, ly)
+        c.heart(left + mw / 2, ly - 30, 30, (255, 120, 150))
+        c.heart(right + mw / 2, ly - 44, 24, (255, 150, 180))
+        c.circle(w - 62, 58, 24, GOLD)
+        c.circle(w - 62, 58, 15, (255, 236, 170))
+        for (x, y, r) in ((80, 110, 9), (w - 110, 130, 7), (100, 210, 6)):
+            c.star(x, y, r, r * 0.4, 4, WHITE)
+    elif n == 2:
+        # Each one eats the blocks of its own colour.
+        c.paste_image(pink, left, ly)
+        c.paste_image(green, right, ly)
+        c.paste_image(draw_block(50, red), tx - 78, 34)
+        c.paste_image(draw_block(50, teal), tx + 28, 70)
+        for x, y0 in ((tx - 104, 40), (tx + 104, 76)):
+            c.line([(x, y0), (x, y0 + 62)], (*INK[:3], 160), 4)
+            c.poly([(x - 10, y0 + 58), (x + 10, y0 + 58), (x, y0 + 74)], (*INK[:3], 160))
+        c.text(tx - 150, ly + 20, "+1", 30, GOLD, stroke=4)
+        c.text(tx + 150, ly + 20, "+1", 30, GOLD, stroke=4)
+    elif n == 3:
+        # Wrong colours coming: a tap swaps the two across the trunk.
+        c.paste_image(pink, left, ly)
+        c.paste_image(green, right, ly)
+        c.paste_image(draw_block(50, teal), tx - 78, 30)
+        c.paste_image(draw_block(50, red), tx + 28, 30)
+        cy = ly + mw / 2
+        _story_arrow(c, tx, cy, 76, 205, 328, (255, 120, 160))
+        _story_arrow(c, tx, cy, 76, 25, 148, (90, 190, 185))
+        _story_finger(c, 62, h - 58, held=False)
     else:
-        ly = h - 110
-        c.paste_image(m[1], tx - 28 - m[1].size[0], ly) if n != 3 else c.paste_image(m[0], tx - 28 - m[0].size[0], ly)
-        c.paste_image(m[0], tx + 28, ly) if n != 3 else c.paste_image(m[1], tx + 28, ly)
-    if n == 2:
-        for (x, y, col) in ((tx - 28 - 50, 30, (63, 208, 200)), (tx + 28, 70, (254, 66, 109)), (tx - 28 - 50, 110, (254, 66, 109))):
-            c.paste_image(draw_block(50, col), x, y)
-        for x in (tx - 100, tx + 100):
-            c.line([(x, 40), (x, 120)], (*INK[:3], 160), 4)
-            c.poly([(x - 10, 116), (x + 10, 116), (x, 132)], (*INK[:3], 160))
-    if n == 3:
-        c.arc(tx, 120, 90, 200, 340, (255, 120, 160), 6)
-        c.poly([(tx + 84, 96), (tx + 100, 128), (tx + 66, 124)], (255, 120, 160))
-        c.paste_image(draw_block(50, (254, 66, 109)), tx + 28, 20)
-    if n == 4:
-        for (x, d) in ((tx - 150, -1), (tx + 150, 1)):
-            c.line([(x - d * 40, 200), (x, 200)], (255, 255, 255), 8)
-        c.star(tx - 170, 70, 16, 7, 5, GOLD)
-        c.star(tx + 170, 60, 14, 6, 5, GOLD)
-        for x, col in ((tx - 150, (255, 120, 150)), (tx + 150, (110, 180, 250))):
-            c.line([(x, 150), (x, 60)], (255, 255, 255, 200), 6)
+        # A block they cannot eat: hold the right side and both fly out to the far lanes.
+        for x, img in ((tx - 150, pink), (tx + 150, green)):
+            c.paste_image(img, x - mw / 2, ly)
+        for y in (ly + 16, ly + 31, ly + 46):
+            c.line([(tx - 86, y), (tx - 150 + mw / 2 + 6, y)], (255, 255, 255, 210), 5)
+            c.line([(tx + 86, y), (tx + 150 - mw / 2 - 6, y)], (255, 255, 255, 210), 5)
+        c.paste_image(draw_block(50, (120, 112, 140)), tx - 78, ly - 4)
+        c.paste_image(draw_block(50, (120, 112, 140)), tx + 28, ly - 64)
+        c.star(tx - 150, 110, 18, 8, 5, GOLD)
+        c.star(tx + 150, 122, 15, 7, 5, GOLD)
+        _story_finger(c, w - 62, 60, held=True)
     return c.result()
 
 
