@@ -75,14 +75,17 @@ std::string fraction(float v) {
 void AutoPlayer::afterStep(uint64_t steps) {
     // A fresh installation opens on the intro story and later launches on the title: get through them
     // to a run. The story cannot be skipped, so wait until it accepts a touch; on the title press start
-    // (its button stands at half the width, 0.17 of the height) once its buttons are live.
+    // (its button stands at half the width, 0.17 of the height) once its buttons are live. The heart
+    // appears with the press and stays: the new run's construction unlocks the buttons one step before
+    // the fade takes the title away, and that step must not press start again.
     if (Director::getInstance()->isInTransition()) return;
     if (GameAnimation* story = runningScreen<GameAnimation>()) {
         if (story->storyFinished) tap(0.5f, 0.5f, steps);
         return;
     }
     if (GameStartUI* title = runningScreen<GameStartUI>()) {
-        if (title->buttonsEnabled && title->inputAllowed && GameData::getInstance()->menuLocked < 1)
+        if (title->buttonsEnabled && title->inputAllowed && GameData::getInstance()->menuLocked < 1 &&
+            !title->getChildByTag(GameStartUI::kTagHeart))
             tap(0.5f, 0.17f, steps);
         return;
     }
