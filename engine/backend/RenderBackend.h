@@ -28,6 +28,8 @@ public:
     /// Uploads RGBA pixels; a render target can also be drawn into.
     virtual TextureHandle createTexture(int width, int height, const uint8_t* rgba, bool renderTarget) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
+    /// Replaces all pixels of a texture (top-to-bottom RGBA of its full size).
+    virtual void updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) = 0;
     /// Size of the current target in pixels (the window's drawable size or the off-screen surface).
     virtual void getOutputSize(int& width, int& height) const = 0;
     /// Directs drawing into a render-target texture, or back to the screen with null.
@@ -37,8 +39,8 @@ public:
     virtual void setClip(int x, int y, int w, int h) = 0;
     virtual void clearClip() = 0;
     /// Draws indexed triangles with one texture (null: untextured) and blend mode.
-    virtual void drawTriangles(TextureHandle texture, BlendMode blend, const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount) = 0;
+    virtual void drawTriangles(TextureHandle texture, BlendMode blend, const Vertex* vertices,
+                               int vertexCount, const int* indices, int indexCount) = 0;
     /// Reads the current target back as top-to-bottom RGBA.
     virtual Image readPixels() = 0;
     /// Shows the frame (windows) or finishes it (off-screen).

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -53,6 +54,13 @@ public:
 
     void destroyTexture(TextureHandle texture) override {
         if (texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
+    }
+
+    void updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) override {
+        if (!texture || !rgba) return;
+        const SDL_Rect all{0, 0, width, height};
+        if (SDL_UpdateTexture(static_cast<SDL_Texture*>(texture), &all, rgba, width * 4) != 0)
+            log(std::string("cannot update a texture: ") + SDL_GetError());
     }
 
     void getOutputSize(int& width, int& height) const override {
@@ -286,6 +294,7 @@ public:
         return reinterpret_cast<TextureHandle>(++nextHandle_);
     }
     void destroyTexture(TextureHandle) override {}
+    void updateTexture(TextureHandle, int, int, const uint8_t*) override {}
     void getOutputSize(int& width, int& height) const override {
         width = w_;
         height = h_;

@@ -186,6 +186,12 @@ void Director::applyPendingChanges() {
     finishFade();
     switch (what) {
     case Pending::Replace:
+        // A replace ends everything that was running: scenes pushed under the top one (a run under its
+        // pause screen) would otherwise stay alive, observing notifications, for the rest of the process.
+        while (stack_.size() > 1) {
+            exitAndDestroy(stack_.front());
+            stack_.erase(stack_.begin());
+        }
         if (fade.enabled && !stack_.empty()) {
             Ptr<Scene> old = stack_.back();
             stack_.pop_back();

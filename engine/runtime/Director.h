@@ -63,7 +63,8 @@ public:
     // Scenes --------------------------------------------------------------------------------------
     /// Runs the first scene (takes effect at once when nothing runs yet).
     void runWithScene(Scene* scene);
-    /// Replaces the running scene at the start of the next step; the old one is destroyed.
+    /// Replaces the running scene at the start of the next step; it and every scene pushed under it are
+    /// destroyed.
     void replaceScene(Scene* scene);
     /// Pauses the running scene and runs this one over it.
     void pushScene(Scene* scene);

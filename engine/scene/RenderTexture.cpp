@@ -44,8 +44,12 @@ void RenderTexture::beginWithClear(Color4B color) {
 void RenderTexture::drawNode(Node* node) {
     if (!node) return;
     if (!began_) begin();
-    // World y up lands on texture rows counted from the bottom: the transform is the identity.
-    node->visit(queue_, AffineTransform::identity(), 255);
+    // Drawn upright, as on screen: SDL's software renderer corrupts memory when it blits vertically
+    // mirrored rectangles into a target. end() turns the rows over to the bottom-up convention.
+    AffineTransform upright;
+    upright.d = -1;
+    upright.ty = float(height_);
+    node->visit(queue_, upright, 255);
 }
 
 void RenderTexture::end() {
@@ -56,8 +60,22 @@ void RenderTexture::end() {
         return;
     }
     b->setTarget(texture_->getHandle());
-    if (clearFirst_) b->clear(clearColor_);
+    if (clearFirst_) {
+        b->clear(clearColor_);
+    } else {
+        // Earlier contents are stored bottom-up; turn them upright to draw over them.
+        Image previous = b->readPixels();
+        if (!previous.empty()) {
+            previous.flipVertically();
+            b->updateTexture(texture_->getHandle(), previous.width, previous.height, previous.rgba.data());
+        }
+    }
     queue_.flush(*b);
+    Image drawn = b->readPixels();
+    if (!drawn.empty()) {
+        drawn.flipVertically();
+        b->updateTexture(texture_->getHandle(), drawn.width, drawn.height, drawn.rgba.data());
+    }
     b->setTarget(nullptr);
     clearFirst_ = false;
 }

@@ -38,6 +38,8 @@ std::string AudioEngine::resolve(const std::string& file) const {
 
 void AudioEngine::record(const char* op, const std::string& file, bool loop, float pitch, float pan,
                          float gain, unsigned id) {
+    // The log is for tests and checks; a day-long session must not grow it without end.
+    if (calls_.size() >= kMaxLoggedCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxLoggedCalls / 2);
     calls_.push_back(AudioCall{op, file, loop, pitch, pan, gain, id});
 }
 

@@ -45,7 +45,9 @@ public:
     void stopEffect(unsigned id);
     void preloadEffect(const std::string& file);
 
-    /// Every call made since the start or the last clearCalls(), in order.
+    /// Calls kept at most; the older half is dropped when the log is full.
+    static constexpr size_t kMaxLoggedCalls = 4096;
+    /// The calls made since the start or the last clearCalls(), in order (the latest kMaxLoggedCalls).
     const std::vector<AudioCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
 

@@ -124,3 +124,24 @@ TEST(Director, AFadeCancelsFingersAlreadyDownSoTheirReleaseFiresNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Director, AReplaceFromAPushedSceneEndsTheSceneUnderneathToo) {
+    testsupport::HeadlessEngine e;
+    Director* d = Director::getInstance();
+    bool runDestroyed = false;
+    {
+        auto run = CountingScene::make(&runDestroyed);
+        d->runWithScene(run);
+        d->pushScene(Scene::create());
+    }
+    e.step();
+    ASSERT_EQ(d->getSceneStackSize(), 2u);
+    d->replaceSceneWithFade(Scene::create(), 0.5f);
+    e.step(31);
+    EXPECT_TRUE(runDestroyed);
+    EXPECT_EQ(d->getSceneStackSize(), 1u);
+}
+
+} // namespace

@@ -51,8 +51,11 @@ protected:
         setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
         if (const char* w = std::getenv("WAYLAND_DISPLAY")) oldWayland_ = w;
         unsetenv("WAYLAND_DISPLAY");
+        // Other tests switch desktop programs off; these start only the stand-ins on PATH.
+        QPlatform::setDesktopProgramsEnabled(true);
     }
     void TearDown() override {
+        QPlatform::setDesktopProgramsEnabled(false);
         setenv("PATH", oldPath_.c_str(), 1);
         if (!oldWayland_.empty()) setenv("WAYLAND_DISPLAY", oldWayland_.c_str(), 1);
         fs::remove_all(dir_);
