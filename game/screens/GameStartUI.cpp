@@ -2,6 +2,7 @@
 #include "screens/GameStartUI.h"
 
 #include "core/ColorPair.h"
+#include "achievements/GameAchievement.h"
 #include "core/GameData.h"
 #include "core/Sounds.h"
 #include "core/StoredKeys.h"
@@ -312,7 +313,7 @@ void GameStartUI::menuCallBack(Node* sender) {
         openSubScreen(GameSettingLayer::create(), false);
         break;
     case kTagAchievements:
-        openSubScreen(nullptr, true); // the achievements screen arrives later
+        openSubScreen(GameAchievement::create(), true);
         break;
     case kTagCollection:
         openSubScreen(nullptr, true); // the collection screen arrives later

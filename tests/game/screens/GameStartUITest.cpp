@@ -1,6 +1,7 @@
 #include "screens/GameStartUI.h"
 
 #include "ScreenFixture.h"
+#include "achievements/GameAchievement.h"
 #include "core/ColorPair.h"
 #include "core/StoredKeys.h"
 #include "engine/base/Clock.h"
@@ -195,12 +196,25 @@ TEST_F(GameStartUITest, SettingsSlideInAndTheTitleComesBackWhenTheyClose) {
     }
 }
 
+TEST_F(GameStartUITest, AchievementsSlideInOverTheTitleAndHoldItsButtons) {
+    GameStartUI* title = showTitle();
+    ASSERT_TRUE(title);
+    press(GameStartUI::kTagFanButton);
+    seconds(0.5f);
+    press(GameStartUI::kTagAchievements);
+    auto* screen = dynamic_cast<GameAchievement*>(title->getChildren().back().get());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->getLocalZOrder(), GameStartUI::kZSubScreen);
+    EXPECT_EQ(GameData::getInstance()->menuLocked, 1);
+    seconds(0.6f);
+    EXPECT_NEAR(screen->getPositionX(), 0, 0.01);
+}
+
 TEST_F(GameStartUITest, LaterSubScreensAndLeaderboardLeaveTheTitleInPlace) {
     GameStartUI* title = showTitle();
     ASSERT_TRUE(title);
     const size_t children = title->getChildrenCount();
-    for (int tag :
-         {GameStartUI::kTagAchievements, GameStartUI::kTagCollection, GameStartUI::kTagLeaderboard}) {
+    for (int tag : {GameStartUI::kTagCollection, GameStartUI::kTagLeaderboard}) {
         press(GameStartUI::kTagFanButton);
         seconds(0.5f);
         press(tag);
