@@ -35,21 +35,14 @@ void ActionManager::removeAction(Action* action) {
         // A finished action no longer knows its target; search all.
         for (Element* x : order_) {
             for (auto& a : x->actions)
-                if (a.get() == action) {
-                    a->stop();
-                    a = nullptr;
-                    needsCompact_ = true;
-                }
+                if (a.get() == action) retire(a);
         }
         if (!updating_) compact();
         return;
     }
     for (auto& a : e->actions)
         if (a.get() == action) {
-            Ptr<Action> hold = a;
-            a = nullptr;
-            hold->stop();
-            needsCompact_ = true;
+            retire(a);
             break;
         }
     if (!updating_) compact();
@@ -60,10 +53,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!e) return;
     for (auto& a : e->actions)
         if (a && a->getTag() == tag) {
-            Ptr<Action> hold = a;
-            a = nullptr;
-            hold->stop();
-            needsCompact_ = true;
+            retire(a);
             break;
         }
     if (!updating_) compact();
@@ -74,10 +64,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (!e) return;
     for (auto& a : e->actions)
         if (a && a->getTag() == tag) {
-            Ptr<Action> hold = a;
-            a = nullptr;
-            hold->stop();
-            needsCompact_ = true;
+            retire(a);
         }
     if (!updating_) compact();
 }
@@ -86,11 +73,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* e = find(target);
     if (!e) return;
     for (auto& a : e->actions)
-        if (a) {
-            Ptr<Action> hold = a;
-            a = nullptr;
-            hold->stop();
-        }
+        if (a) retire(a);
     // The element may be referenced by a running update loop; detach it from the target right away
     // (the node may be about to be destroyed) and free it when compacting.
     byTarget_.erase(target);
@@ -130,6 +113,16 @@ size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag
                                              [tag](auto& a) { return a && a->getTag() == tag; }));
 }
 
+void ActionManager::retire(Ptr<Action>& slot) {
+    Ptr<Action> hold = std::move(slot);
+    slot = nullptr;
+    needsCompact_ = true;
+    hold->stop();
+    // An action may be removed from inside its own step (a call that stops its node's actions): it must
+    // outlive that step, so it is released only when the update is over.
+    if (updating_) retired_.push_back(std::move(hold));
+}
+
 void ActionManager::update(float dt) {
     updating_ = true;
     // Elements added during this update wait for the next step: iterate over the current count only.
@@ -139,18 +132,18 @@ void ActionManager::update(float dt) {
         if (!e->target || !e->target->isActive()) continue;
         size_t n = e->actions.size();
         for (size_t j = 0; j < n && e->target; ++j) {
-            Ptr<Action> a = e->actions[j];
+            // No retain per step: removal during the update parks the action in retired_ instead.
+            Action* a = e->actions[j].get();
             if (!a) continue;
             a->step(dt);
-            if (a->isDone() && e->target && j < e->actions.size() && e->actions[j].get() == a.get()) {
-                e->actions[j] = nullptr;
-                needsCompact_ = true;
-                a->stop();
-            }
+            if (e->target && j < e->actions.size() && e->actions[j].get() == a && a->isDone())
+                retire(e->actions[j]);
         }
     }
     updating_ = false;
     compact();
+    std::vector<Ptr<Action>> done;
+    done.swap(retired_); // destructors may reach back into the manager
 }
 
 void ActionManager::compact() {

@@ -33,11 +33,14 @@ private:
     };
     Element* find(const Node* target) const;
     void compact();
+    /// Takes a removed action out of its slot; while stepping, it is kept alive until the step ends.
+    void retire(Ptr<Action>& slot);
 
     std::vector<Element*> order_;
     std::unordered_map<const Node*, Element*> byTarget_;
     bool updating_ = false;
     bool needsCompact_ = false;
+    std::vector<Ptr<Action>> retired_;
 };
 
 } // namespace engine

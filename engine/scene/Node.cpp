@@ -206,8 +206,14 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     if (!transformDirty_) return transform_;
     // Local point p maps to: position + R * S * (p - anchorInPoints), with clockwise rotation.
     const Vec2 anchorPts(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
-    const float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
+    if (rotation_ != trigRotation_) {
+        // Most nodes never turn: keep the last angle's sine and cosine instead of recomputing them.
+        const float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+        trigCos_ = std::cos(rad);
+        trigSin_ = std::sin(rad);
+        trigRotation_ = rotation_;
+    }
+    const float c = trigCos_, s = trigSin_;
     AffineTransform t;
     t.a = c * scaleX_;
     t.b = s * scaleX_;

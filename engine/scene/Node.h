@@ -173,6 +173,7 @@ private:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    mutable float trigRotation_ = 0, trigCos_ = 1, trigSin_ = 0;
     bool visible_ = true;
     bool ignoreAnchorForPosition_ = false;
     mutable bool transformDirty_ = true;
