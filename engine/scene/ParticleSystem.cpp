@@ -166,6 +166,12 @@ void ParticleSystem::emitParticle() {
     Particle p;
     p.timeToLive = std::max(0.0f, life_ + lifeVar_ * randMinus1To1());
     p.origin = emitterOrigin();
+    if (positionType_ == ParticlePositionType::Free) {
+        const AffineTransform w = getNodeToWorldTransform();
+        p.scale = std::sqrt(w.a * w.a + w.b * w.b);
+    } else if (positionType_ == ParticlePositionType::Relative) {
+        p.scale = std::fabs(getScaleX());
+    }
     p.offset.x = posVar_.x * randMinus1To1();
     p.offset.y = posVar_.y * randMinus1To1();
     const float a = (angle_ + angleVar_ * randMinus1To1()) * kDegToRad;
@@ -244,12 +250,12 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& nodeToWorld
     const Color3B tint = getColor();
     const BlendMode blend = additive_ ? BlendMode::Additive : BlendMode::Alpha;
     for (const Particle& p : particles_) {
-        const float half = p.size / 2;
+        const float half = p.size * p.scale / 2;
         if (half <= 0) continue;
         const Color4B c(uint8_t(p.color.r * tint.r), uint8_t(p.color.g * tint.g), uint8_t(p.color.b * tint.b),
                         uint8_t(p.color.a * float(displayedOpacity)));
         if (c.a == 0) continue;
-        const Vec2 centre = p.origin + p.offset;
+        const Vec2 centre = p.origin + p.offset * p.scale;
         // Spin turns clockwise, like node rotation.
         const float r = p.rotation * kDegToRad, cs = std::cos(r), sn = std::sin(r);
         auto corner = [&](float x, float y, float u, float v) {

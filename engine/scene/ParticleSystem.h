@@ -41,6 +41,9 @@ public:
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;
         float timeToLive = 0;
+        /// The emitter's scale at birth for particles that leave its space (free, relative): a system
+        /// shown small emits small, slow particles.
+        float scale = 1;
     };
 
     // Configuration (file keys in brackets).

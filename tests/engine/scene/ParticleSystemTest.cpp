@@ -123,3 +123,30 @@ TEST_F(ParticleTest, LoadsTheFileFormatAndSurvivesAMissingFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParticleTest, AFreeSystemShownSmallEmitsSmallSlowParticles) {
+    auto drawnWidthAndRise = [&](float scale) {
+        auto ps = fountain(5);
+        ps->setScale(scale);
+        ps->setPosition(300, 300);
+        scene->addChild(ps);
+        engine.step(31); // the first particle has flown 0.5 s
+        RenderQueue q;
+        Director::getInstance()->visitScene(q);
+        const Vertex* v = q.vertices().data();
+        const AffineTransform toWorld = Director::getInstance()->getProjection().inverse();
+        const float width = toWorld.apply(Vec2(v[1].x, v[1].y)).x - toWorld.apply(Vec2(v[0].x, v[0].y)).x;
+        const float rise = drawnCentre(0).y - 300;
+        ps->removeFromParent();
+        return std::pair{width, rise};
+    };
+    auto [fullWidth, fullRise] = drawnWidthAndRise(1);
+    auto [smallWidth, smallRise] = drawnWidthAndRise(0.3f);
+    EXPECT_NEAR(fullWidth, 10, 0.01);
+    EXPECT_NEAR(smallWidth, 3, 0.01);
+    EXPECT_NEAR(smallRise, 0.3f * fullRise, 0.05);
+}
+
+} // namespace
