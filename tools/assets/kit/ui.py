@@ -83,7 +83,10 @@ def button(w, h, colour, caption=None, size=None, pressed=False, icon_kind=None,
     g.rrect(4, top, w - 4, h - 4, r, darken(colour, 0.3))
     c.paste(g.outlined(3))
     c.rrect(4, top, w - 4, h - 4 - (2 if pressed else lip), r, body)
-    c.rrect(12, top + 5, w - 12, top + (h - lip) * 0.42, r * 0.7, (*lighten(body, 0.35), 150))
+    # the sheen is blended over the body (drawn straight in, its alpha would punch a see-through band)
+    sheen = c.layer()
+    sheen.rrect(12, top + 5, w - 12, top + (h - lip) * 0.42, r * 0.7, (*lighten(body, 0.35), 150))
+    c.paste(sheen)
     cy = (top + h - 4 - (2 if pressed else lip)) / 2
     if icon_kind:
         ix = w / 2 if not caption else 12 + (icon_size or h * 0.5) * 0.5 + 14
