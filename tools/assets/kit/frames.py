@@ -81,8 +81,9 @@ def setpicture():
     f["5_kuang.png"] = ui.nine_frame()
     f["5_xian.png"] = ui.divider(240)
     f["5_wancheng.png"] = ui.stamp()
-    f["5_kuang00.png"] = ui.box(176, 64)
-    f["5_kuang01.png"] = ui.box(200, 84, fill=(236, 234, 246), window=(16, 47, 184, 66))
+    # the cell's white "not yet" text and percent sit on these: a mid-tone fill keeps them readable
+    f["5_kuang00.png"] = ui.box(176, 64, fill=(150, 140, 200))
+    f["5_kuang01.png"] = ui.box(200, 84, fill=(150, 140, 200), window=(16, 47, 184, 66))
     f["5_tiao.png"] = ui.bar(176, 24)
     f["2_kuang.png"] = ui.panel(560, 124, fill=(255, 251, 240), border=(255, 214, 120), radius=30)
     f["2_tu.png"] = ui.trophy_icon()
