@@ -18,6 +18,7 @@
 #include "play/GameRoles.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
+#include "scenery/GameCollection.h"
 #include "screens/GameSettingLayer.h"
 #include "screens/TimeLimitTips.h"
 
@@ -316,7 +317,7 @@ void GameStartUI::menuCallBack(Node* sender) {
         openSubScreen(GameAchievement::create(), true);
         break;
     case kTagCollection:
-        openSubScreen(nullptr, true); // the collection screen arrives later
+        openSubScreen(GameCollection::create(), true);
         break;
     case kTagLeaderboard:
         hideBackgroundOutAndInAction(2);

@@ -12,6 +12,7 @@
 #include "play/GameRoles.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
+#include "scenery/GameCollection.h"
 #include "screens/GameSettingLayer.h"
 #include "screens/TimeLimitTips.h"
 
@@ -210,19 +211,31 @@ TEST_F(GameStartUITest, AchievementsSlideInOverTheTitleAndHoldItsButtons) {
     EXPECT_NEAR(screen->getPositionX(), 0, 0.01);
 }
 
-TEST_F(GameStartUITest, LaterSubScreensAndLeaderboardLeaveTheTitleInPlace) {
+TEST_F(GameStartUITest, CollectionSlidesInOverTheTitleAndHoldsItsButtons) {
+    GameStartUI* title = showTitle();
+    ASSERT_TRUE(title);
+    press(GameStartUI::kTagFanButton);
+    seconds(0.5f);
+    press(GameStartUI::kTagCollection);
+    auto* screen = dynamic_cast<GameCollection*>(title->getChildren().back().get());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->getLocalZOrder(), GameStartUI::kZSubScreen);
+    EXPECT_EQ(GameData::getInstance()->menuLocked, 1);
+    EXPECT_TRUE(title->fanClosed);
+    seconds(0.6f);
+    EXPECT_NEAR(screen->getPositionX(), 0, 0.01);
+}
+
+TEST_F(GameStartUITest, LeaderboardLeavesTheTitleInPlace) {
     GameStartUI* title = showTitle();
     ASSERT_TRUE(title);
     const size_t children = title->getChildrenCount();
-    for (int tag : {GameStartUI::kTagCollection, GameStartUI::kTagLeaderboard}) {
-        press(GameStartUI::kTagFanButton);
-        seconds(0.5f);
-        press(tag);
-        EXPECT_TRUE(title->fanClosed) << tag;
-        EXPECT_EQ(title->getChildrenCount(), children) << tag;
-        EXPECT_EQ(GameData::getInstance()->menuLocked, 0) << tag;
-        seconds(0.5f);
-    }
+    press(GameStartUI::kTagFanButton);
+    seconds(0.5f);
+    press(GameStartUI::kTagLeaderboard);
+    EXPECT_TRUE(title->fanClosed);
+    EXPECT_EQ(title->getChildrenCount(), children);
+    EXPECT_EQ(GameData::getInstance()->menuLocked, 0);
 }
 
 TEST_F(GameStartUITest, AnyKeyReleaseEndsTheApplication) {
