@@ -1,0 +1,243 @@
+// The guided first run: a frozen play scene that moves on only when the player does what the hints ask
+// (three swaps, a long press, a tap at the first contact, then meeting a wave), and hands over at the end.
+#include "core/GameData.h"
+#include "core/StoredKeys.h"
+#include "core/StringMgr.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/services/UserDefault.h"
+#include "play/GameObstacles.h"
+#include "play/GameScene.h"
+#include "screens/CaptionedButton.h"
+#include "screens/GameStartUI.h"
+
+#include <cstdint>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kCheckSeconds = 1.0f;  // how long the long press must be held
+constexpr float kFlyingSeconds = 1.0f; // how long the press in front of the wave must be held
+constexpr float kHandOverSeconds = 4.0f;
+constexpr float kResumeDelay = 0.1f; // lets the swap of the same tap finish before the run moves
+constexpr float kSnapBackDelay = 1.0f;
+constexpr float kAnnounceDelay = 2.0f;
+constexpr float kFadeSeconds = 1.0f;
+constexpr int kExitToTitle = 1;
+constexpr int kExitToRun = 2;
+constexpr int kTagUnderstood = 39;
+constexpr int kTagAgain = 40;
+// Not looked up by anyone else: it only keeps a second spirit from stacking a second panel.
+constexpr int kTagEndPanel = 3940;
+constexpr uint8_t kPanelOpacity = 100;
+const Color3B kButtonTextColor(51, 50, 130);
+
+Size visibleSize() {
+    return Director::getInstance()->getVisibleSize();
+}
+
+Vec2 visibleOrigin() {
+    return Director::getInstance()->getVisibleOrigin();
+}
+
+bool onRightHalf(const Touch* touch) {
+    return touch->getLocation().x > visibleOrigin().x + 0.5f * visibleSize().width;
+}
+
+bool swappingOrFlying(const GameRoles* holder) {
+    return holder->getActionByTag(GameRoles::kTagFly) || holder->getActionByTag(GameRoles::kTagChangeSide);
+}
+
+void showPair(Sprite* a, Sprite* b, bool visible) {
+    if (a) a->setVisible(visible);
+    if (b) b->setVisible(visible);
+}
+
+Ptr<Sprite> hint(Node* parent, const std::string& frame, float fx, float fy, bool visible) {
+    const Size vs = visibleSize();
+    const Vec2 o = visibleOrigin();
+    auto sprite = Sprite::createWithSpriteFrameName(frame);
+    sprite->setPosition(o.x + fx * vs.width, o.y + fy * vs.height);
+    sprite->setVisible(visible);
+    parent->addChild(sprite, GameScene::kZDialogs);
+    return sprite;
+}
+
+// Flying out now brings each monster onto the lane of its own colour: A stands on the side of the
+// wave's first block exactly when it has that block's colour. The test is on the bare half width, the
+// way the swap tests its side.
+bool monstersStandRight(const GameRoles* a, const GameObstacles* g) {
+    const float half = 0.5f * visibleSize().width;
+    const bool sameSide = (a->getPositionX() < half) == (g->getPositionX() < half);
+    const bool match = a->getMyTag() == g->getMyTag();
+    return sameSide == match;
+}
+
+} // namespace
+
+void GameScene::initGuideHints() {
+    const bool chinese = StringMgr::isChinese();
+    tapHint = hint(this, chinese ? "tab_cn.png" : "tab.png", 0.25f, 0.52f, true);
+    tapHand = hint(this, "clickhand.png", 0.25f, 0.42f, true);
+    longPressHint = hint(this, chinese ? "longpress_cn.png" : "longpress.png", 0.75f, 0.52f, false);
+    longPressHand = hint(this, "longpresshand.png", 0.75f, 0.42f, false);
+}
+
+void GameScene::guideFrameChecks() {
+    if (!GameData::getInstance()->guideMode || !roleHolderA) return;
+    if (guideBlock && !guideWaveFrozen &&
+        guideBlock->getPositionY() < roleHolderA->getPositionY() + 2 * roleHolderA->getContentSize().height) {
+        // The wave is close: stop in front of it until the player has the monsters right.
+        guideWaveFrozen = true;
+        showPair(tapHint, tapHand, true);
+        unscheduleUpdate();
+    }
+    if (guideLongPressDone && guideTapCount != -1) {
+        guideTapCount = -1;
+        guideLongPressDone = false;
+        showPair(longPressHint, longPressHand, false);
+    }
+}
+
+bool GameScene::newGuideClickCallBack(Touch* touch) {
+    if (!GameData::getInstance()->guideMode) return true;
+    if (!touch || !roleHolderA) return false;
+    const bool right = onRightHalf(touch);
+    auto scheduleFlying = [this] {
+        schedule([this](float dt) { setMyTimerFlying(dt); }, kFlyingSeconds, kTimerFlying);
+    };
+    if (swappingOrFlying(roleHolderA)) return false;
+
+    if (guideWaveFrozen) {
+        if (guideJudged) {
+            if (right) scheduleFlying();
+        } else if (right) {
+            return false;
+        }
+        if (!guideJudgeArmed && !right) return false;
+        if (guideSwapSeen == 0) {
+            guideSwapSeen = 1;
+        } else {
+            judgePosition();
+            if (!guideJudged) scheduleFlying();
+        }
+    }
+    if (!guideCanResume && right) return false;
+    if (guideStage == 1) {
+        if (right) return false;
+        runDelayed(kResumeDelay, [this] { delayOpenUpdateClick(); });
+    }
+    if (guideTapCount == -1) return true;
+    if (swappingOrFlying(roleHolderA)) return false;
+
+    if (guideTapCount <= 2) {
+        if (right) return false;
+        ++guideTapCount;
+    } else {
+        if (!right) return false;
+        ++guideTapCount;
+        schedule([this](float dt) { setMyTimerCheckTimer(dt); }, kCheckSeconds, kTimerCheckTimer);
+    }
+    if (guideTapCount == 3) {
+        showPair(tapHint, tapHand, false);
+        showPair(longPressHint, longPressHand, true);
+    }
+    return true;
+}
+
+void GameScene::setMyTimerCheckTimer(float) {
+    // One shot: the press has been held long enough (a release before this cancels the timer).
+    unschedule(kTimerCheckTimer);
+    if (guideFinished) return;
+    guideLongPressDone = true;
+    isRunning = true;
+    guideCanResume = false;
+    scheduleUpdate();
+    runDelayed(kSnapBackDelay, [this] { roleBackPillar(); });
+}
+
+void GameScene::delayOpenUpdateClick() {
+    if (guideFinished) return;
+    showPair(tapHint, tapHand, false);
+    guideCanResume = true;
+    scheduleUpdate();
+}
+
+void GameScene::judgePosition() {
+    if (!guideJudgeArmed || !guideBlock || !roleHolderA) return;
+    if (monstersStandRight(roleHolderA, guideBlock)) return;
+    // This tap's swap puts them right: from now on only the long press is wanted.
+    showPair(longPressHint, longPressHand, true);
+    showPair(tapHint, tapHand, false);
+    guideJudgeArmed = false;
+    guideJudged = true;
+}
+
+void GameScene::setMyTimerFlying(float) {
+    unschedule(kTimerFlying);
+    if (guideFinished || !guideBlock || !roleHolderA) return;
+    if (monstersStandRight(roleHolderA, guideBlock)) hideSpriteAndOpenUpdate();
+}
+
+void GameScene::hideSpriteAndOpenUpdate() {
+    scheduleUpdate();
+    guideFinished = true;
+    schedule([this](float dt) { setMyTimerCallBackMenu(dt); }, kHandOverSeconds, kTimerCallBackMenu);
+    showPair(longPressHint, longPressHand, false);
+    runDelayed(kAnnounceDelay, [this] { disPlayAcheFinish(); });
+}
+
+void GameScene::setMyTimerCallBackMenu(float) {
+    GameData* data = GameData::getInstance();
+    UserDefault::getInstance()->setIntegerForKey(kKeyNewGuide, 1);
+    Director* d = Director::getInstance();
+    if (data->guideExitTarget == kExitToTitle) {
+        data->guideExitTarget = 0;
+        unschedule(kTimerCallBackMenu);
+        if (auto title = GameStartUI::createScene())
+            d->replaceSceneWithFade(title, kFadeSeconds, Color3B::WHITE);
+        else
+            log("GameScene: the title screen could not be built after the tutorial");
+    } else if (data->guideExitTarget == kExitToRun) {
+        data->guideMode = false;
+        data->guideExitTarget = 0;
+        unscheduleAllCallbacks();
+        if (auto run = GameScene::createScene())
+            d->replaceSceneWithFade(run, kFadeSeconds, Color3B::WHITE);
+        else
+            log("GameScene: the first normal run could not be built after the tutorial");
+    }
+}
+
+void GameScene::newGuideEnd() {
+    unscheduleUpdate();
+    if (getChildByTag(kTagEndPanel)) return;
+    auto panel = LayerColor::create(Color4B(0, 0, 0, kPanelOpacity));
+    if (!panel) return;
+    panel->setPosition(0, 0);
+    addChild(panel, kZGuideEnd, kTagEndPanel);
+    const Size ps = panel->getContentSize();
+
+    if (auto title = arialLabel("教程结束", 80, Color3B::WHITE)) {
+        title->setPosition(0.5f * ps.width, 0.7f * ps.height);
+        panel->addChild(title);
+    }
+    const struct {
+        const char* text;
+        int tag;
+        float fy;
+    } buttons[] = {{"懂了", kTagUnderstood, 0.5f}, {"没懂", kTagAgain, 0.35f}};
+    for (const auto& b : buttons) {
+        auto item = captionedButton("4_guanzhu_00.png", "4_guanzhu_01.png", b.text, 40, kButtonTextColor,
+                                    [this](MenuItem* sender) { menuCallBack(sender); });
+        if (!item) continue;
+        item->setTag(b.tag);
+        item->setPosition(0.5f * ps.width, b.fy * ps.height);
+        auto menu = Menu::createWithItem(item);
+        menu->setPosition(0, 0);
+        panel->addChild(menu);
+    }
+}
