@@ -21,6 +21,9 @@ namespace {
 // How many steps ahead a threat is taken seriously: a swap needs 3 steps, a flight about 2.
 constexpr float kLookaheadSteps = 12.0f;
 constexpr float kBlockStep = 13.0f;
+// Tutorial pacing in steps: the gap between two inputs and the longest hold (a long press needs 60).
+constexpr uint64_t kGuideInputGap = 12;
+constexpr uint64_t kGuideHoldLimit = 90;
 
 /// The first layer of the running scene of type T, or null.
 template <class T> T* runningScreen() {
@@ -95,8 +98,45 @@ void AutoPlayer::afterStep(uint64_t steps) {
         if (holding_) release(steps);
         return;
     }
+    // The first run of a new player is the guided run: it stands still until the hints are followed.
+    if (GameData::getInstance()->guideMode) {
+        followTutorial(*scene, steps);
+        return;
+    }
     if (!scene->isRunning) return;
     decide(*scene, steps);
+}
+
+void AutoPlayer::followTutorial(GameScene& scene, uint64_t steps) {
+    auto shown = [](const Node* hint) { return hint && hint->isVisible(); };
+    if (holding_) {
+        // The press has done its work once its hint is gone; a press the tutorial did not take is
+        // given up after a while and tried again.
+        if (!shown(scene.longPressHint) || steps - lastGuideInput_ > kGuideHoldLimit) release(steps);
+        return;
+    }
+    // Give the tutorial time to take the last input in (the swap, the 0.1 s resume) before the next.
+    if (steps - lastGuideInput_ < kGuideInputGap) return;
+    GameRoles* a = scene.roleHolderA;
+    GameRoles* b = scene.roleHolderB;
+    if (a->getActionByTag(GameRoles::kTagChangeSide) || a->getActionByTag(GameRoles::kTagFly) ||
+        b->getActionByTag(GameRoles::kTagChangeSide))
+        return;
+    bool wrongContact = false; // a wrong colour holds the run without a hint until the next swap
+    for (const auto& node : scene.obstacleList) {
+        auto* block = static_cast<GameObstacles*>(node.get());
+        for (const GameRoles* role : {a, b})
+            if (role->getBoundingBox().intersectsRect(block->getBoundingBox()) &&
+                role->getMyTag() != block->getMyTag())
+                wrongContact = true;
+    }
+    if (shown(scene.longPressHint)) {
+        press(0.75f, 0.5f, steps);
+        lastGuideInput_ = steps;
+    } else if (shown(scene.tapHint) || wrongContact) {
+        tap(0.25f, 0.5f, steps);
+        lastGuideInput_ = steps;
+    }
 }
 
 void AutoPlayer::decide(GameScene& scene, uint64_t steps) {

@@ -18,10 +18,13 @@ public:
 
 private:
     void decide(GameScene& scene, uint64_t steps);
+    /// The guided run: taps while the tap hint shows, holds while the long-press hint shows.
+    void followTutorial(GameScene& scene, uint64_t steps);
     void press(float x, float y, uint64_t frame);
     void release(uint64_t frame);
     void tap(float x, float y, uint64_t frame);
 
     bool holding_ = false;
+    uint64_t lastGuideInput_ = 0; ///< step of the last tutorial input, for pacing
     std::vector<std::string> lines_;
 };
