@@ -157,6 +157,10 @@ void GameCollection::initSprite(int first, Node* lowerPanel, Node* upperPanel, N
         item->setTag(number);
         item->setAnchorPoint(anchor);
         item->setPosition(at);
+        // The item lays its image out from the corner; the spirit still fills it but swings about the
+        // corner that touches the trunk, as it does in a run.
+        spirit->setAnchorPoint(anchor);
+        spirit->setPosition(anchor.x * spirit->getContentSize().width, 0);
         auto menu = Menu::createWithItem(item);
         menu->setPosition(0, 0);
         cell->addChild(menu, kZSpirit, number);

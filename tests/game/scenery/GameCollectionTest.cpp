@@ -150,6 +150,14 @@ TEST_F(GameCollectionTest, EachSceneStandsOnItsTrunkWithTheSpiritsAlternatingSid
             EXPECT_EQ(placed->getAnchorPoint(), Vec2(right ? 0 : 1, 0)) << number;
             EXPECT_NEAR(placed->getPositionX(), ox + 0.5f * W + (right ? half : -half), 1e-3) << number;
             EXPECT_NEAR(placed->getPositionY(), oy + heights[i - 1], 1e-2) << number;
+            if (placed != node) {
+                // The spirit fills its button and swings about the corner at the trunk.
+                auto* spirit = static_cast<MenuItemSprite*>(placed)->getNormalImage();
+                EXPECT_EQ(spirit->getAnchorPoint(), placed->getAnchorPoint()) << number;
+                EXPECT_EQ(spirit->getPosition(),
+                          Vec2(placed->getAnchorPoint().x * spirit->getContentSize().width, 0))
+                    << number;
+            }
         }
     }
     // The fog of the first scene is there (and moving) but not shown.
