@@ -119,8 +119,11 @@ void TableView::layoutCells() {
     if (!dataSource_ || !loaded_) return;
     // The slice of the container the view shows.
     const float visibleBottom = -getContentOffset().y, visibleTop = visibleBottom + getViewSize().height;
+    // A row that only touches the view's edge (within rounding) is not on screen.
+    constexpr float kEdgeTolerance = 0.01f;
     auto visible = [&](size_t i) {
-        return rowBottoms_[i] < visibleTop && rowBottoms_[i] + rowHeights_[i] > visibleBottom;
+        return rowBottoms_[i] < visibleTop - kEdgeTolerance &&
+               rowBottoms_[i] + rowHeights_[i] > visibleBottom + kEdgeTolerance;
     };
     std::vector<int> gone;
     for (auto& [idx, cell] : cellsUsed_)
