@@ -78,8 +78,13 @@ void GameScene::handleBlockContact(GameRoles* role, GameObstacles* block) {
         return;
     }
     if (data->guideMode) {
-        // A wrong colour in the tutorial only freezes the run until the next swap.
+        // A wrong colour in the tutorial only freezes the run until the next swap. At the first
+        // block the tap hints come back, or the frozen run would give the new player no clue.
         guideSwapSeen = 0;
+        if (guideStage == 1) {
+            if (tapHint) tapHint->setVisible(true);
+            if (tapHand) tapHand->setVisible(true);
+        }
         unscheduleUpdate();
         return;
     }

@@ -215,11 +215,17 @@ void GameScene::setMyTimerCallBackMenu(float) {
 void GameScene::newGuideEnd() {
     unscheduleUpdate();
     if (getChildByTag(kTagEndPanel)) return;
-    auto panel = LayerColor::create(Color4B(0, 0, 0, kPanelOpacity));
-    if (!panel) return;
+    // Opacity passes down to children here, so the dim is a sibling under the texts and buttons, not
+    // their parent: they stay solid over the see-through black.
+    auto panel = Layer::create();
+    auto dim = LayerColor::create(Color4B(0, 0, 0, kPanelOpacity));
+    if (!panel || !dim) return;
+    const Size ps = dim->getContentSize();
+    panel->setContentSize(ps);
     panel->setPosition(0, 0);
+    dim->setPosition(0, 0);
+    panel->addChild(dim);
     addChild(panel, kZGuideEnd, kTagEndPanel);
-    const Size ps = panel->getContentSize();
 
     if (auto title = arialLabel("教程结束", 80, Color3B::WHITE)) {
         title->setPosition(0.5f * ps.width, 0.7f * ps.height);

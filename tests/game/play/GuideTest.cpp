@@ -202,7 +202,12 @@ TEST_F(GuideTest, TheFirstContactWaitsForATap) {
     EXPECT_TRUE(shown(layer->tapHand));
     EXPECT_FALSE(layer->guideCanResume);
     ASSERT_EQ(layer->obstacleList.size(), 1u);
-    Node* block = layer->obstacleList[0].get();
+    auto* block = static_cast<GameObstacles*>(layer->obstacleList[0].get());
+    // The block has the colour of the monster it touches, so the asked-for tap brings the wrong one.
+    const Rect aBox = layer->roleHolderA->getBoundingBox();
+    GameRoles* touched =
+        aBox.intersectsRect(block->getBoundingBox()) ? layer->roleHolderA.get() : layer->roleHolderB.get();
+    block->setMyTag(touched->getMyTag());
     const float y = block->getPositionY();
     seconds(1);
     EXPECT_EQ(block->getPositionY(), y) << "frozen at the contact";
@@ -217,14 +222,16 @@ TEST_F(GuideTest, TheFirstContactWaitsForATap) {
     engine.step(3);
     EXPECT_TRUE(shown(layer->tapHint)) << "the hints go 0.1 s after the tap";
     engine.step(4);
-    EXPECT_FALSE(shown(layer->tapHint));
     EXPECT_TRUE(layer->guideCanResume);
-
-    // A wrong colour holds the run again until the next tap; a match is eaten and starts the wave.
-    for (int i = 0; i < 3 && layer->guideStage != 2; ++i) {
-        seconds(0.3f);
-        if (layer->guideStage != 2) tapLeft();
-    }
+    seconds(0.5f);
+    EXPECT_EQ(layer->guideStage, 1);
+    EXPECT_TRUE(shown(layer->tapHint)) << "the wrong colour holds the run and asks for a tap again";
+    EXPECT_TRUE(shown(layer->tapHand));
+    const float heldY = block->getPositionY();
+    seconds(0.5f);
+    EXPECT_EQ(block->getPositionY(), heldY);
+    tapLeft();
+    seconds(0.2f);
     ASSERT_EQ(layer->guideStage, 2);
     EXPECT_EQ(data()->score, 1);
     EXPECT_TRUE(layer->guideWaveStarted);
@@ -328,9 +335,12 @@ TEST_F(GuideTest, ASpiritEndsTheTutorialWithThePanel) {
     std::vector<LayerColor*> panels;
     collect(layer, panels);
     ASSERT_EQ(panels.size(), 1u);
-    LayerColor* panel = panels[0];
+    EXPECT_EQ(panels[0]->getOpacity(), 100);
+    EXPECT_EQ(panels[0]->getColor(), Color3B::BLACK);
+    // The dim lies under the texts and buttons, which stay solid.
+    Node* panel = panels[0]->getParent();
     EXPECT_EQ(panel->getLocalZOrder(), GameScene::kZGuideEnd);
-    EXPECT_EQ(panel->getOpacity(), 100);
+    EXPECT_EQ(panel->getOpacity(), 255);
     std::vector<Label*> labels;
     collect(panel, labels);
     ASSERT_FALSE(labels.empty());
