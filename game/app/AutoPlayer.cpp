@@ -122,18 +122,10 @@ void AutoPlayer::followTutorial(GameScene& scene, uint64_t steps) {
     if (a->getActionByTag(GameRoles::kTagChangeSide) || a->getActionByTag(GameRoles::kTagFly) ||
         b->getActionByTag(GameRoles::kTagChangeSide))
         return;
-    bool wrongContact = false; // a wrong colour holds the run without a hint until the next swap
-    for (const auto& node : scene.obstacleList) {
-        auto* block = static_cast<GameObstacles*>(node.get());
-        for (const GameRoles* role : {a, b})
-            if (role->getBoundingBox().intersectsRect(block->getBoundingBox()) &&
-                role->getMyTag() != block->getMyTag())
-                wrongContact = true;
-    }
     if (shown(scene.longPressHint)) {
         press(0.75f, 0.5f, steps);
         lastGuideInput_ = steps;
-    } else if (shown(scene.tapHint) || wrongContact) {
+    } else if (shown(scene.tapHint)) {
         tap(0.25f, 0.5f, steps);
         lastGuideInput_ = steps;
     }
