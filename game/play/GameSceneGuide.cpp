@@ -33,7 +33,7 @@ constexpr int kTagAgain = 40;
 // Not looked up by anyone else: it only keeps a second spirit from stacking a second panel.
 constexpr int kTagEndPanel = 3940;
 constexpr uint8_t kPanelOpacity = 100;
-const Color3B kButtonTextColor(51, 50, 130);
+constexpr Color3B kButtonTextColor{51, 50, 130};
 
 Size visibleSize() {
     return Director::getInstance()->getVisibleSize();
