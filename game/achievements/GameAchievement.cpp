@@ -12,6 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "screens/ScreenInput.h"
 
 using namespace engine;
 
@@ -56,11 +57,7 @@ GameAchievement::GameAchievement() {
 
 bool GameAchievement::init() {
     if (!Layer::init()) return false;
-    // Claims every touch so nothing on the title underneath reacts while the list is open.
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    claimAllTouches(this);
     initData();
     return table_ != nullptr;
 }
@@ -69,13 +66,8 @@ void GameAchievement::initData() {
     const Size vs = visibleSize();
     const Vec2 o = Director::getInstance()->getVisibleOrigin();
 
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode, Event* event) {
-        // Handled here, so the title underneath does not end the application.
-        event->stopPropagation();
-        menuCallBack(nullptr);
-    };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    // Handled here, so the title underneath does not end the application.
+    handleKeyReleaseHere(this, [this] { menuCallBack(nullptr); });
 
     auto back = MenuItemSprite::create(Sprite::createWithSpriteFrameName("4_back_00.png"),
                                        Sprite::createWithSpriteFrameName("4_back_01.png"),

@@ -9,6 +9,7 @@
 #include "scenery/SceneBuilders.h"
 #include "scenery/Weather.h"
 #include "screens/GameGetSpriteLayer.h"
+#include "screens/ScreenInput.h"
 
 #include <algorithm>
 
@@ -37,11 +38,7 @@ GameCollection::GameCollection() {
 
 bool GameCollection::init() {
     if (!Layer::init()) return false;
-    // Claims every touch so nothing on the title underneath reacts while the collection is open.
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    claimAllTouches(this);
     initData();
     return table_ != nullptr;
 }
@@ -50,13 +47,8 @@ void GameCollection::initData() {
     const Size vs = visibleSize();
     const Vec2 o = Director::getInstance()->getVisibleOrigin();
 
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode, Event* event) {
-        // Handled here, so the title underneath does not end the application.
-        event->stopPropagation();
-        close();
-    };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    // Handled here, so the title underneath does not end the application.
+    handleKeyReleaseHere(this, [this] { close(); });
 
     auto table = TableView::create(this, vs);
     if (!table) return;

@@ -15,6 +15,7 @@
 #include "platform/QPlatform.h"
 #include "play/GameSprite.h"
 #include "screens/CaptionedButton.h"
+#include "screens/ScreenInput.h"
 
 using namespace engine;
 
@@ -76,10 +77,7 @@ GameGetSpriteLayer::~GameGetSpriteLayer() {
 bool GameGetSpriteLayer::init() {
     if (!Layer::init()) return false;
     initData();
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    claimAllTouches(this);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "play/GameScene.h"
 #include "screens/CaptionedButton.h"
 #include "screens/GameStartUI.h"
+#include "screens/ScreenInput.h"
 #include "screens/TimeLimitTips.h"
 
 using namespace engine;
@@ -84,10 +85,7 @@ GameOver::GameOver() {
 
 bool GameOver::init() {
     if (!Layer::init()) return false;
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    claimAllTouches(this);
     initData();
     if (QPlatform::getInstance()->timeLimitReached) showTimeLimitTips();
     return true;
@@ -105,15 +103,12 @@ void GameOver::initData() {
     // The picture a share carries.
     QPlatform::save(Sprite::createWithSpriteFrameName("share.png").get());
 
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode, Event* event) {
-        // Handled here: the run underneath must not see the back key as well.
-        event->stopPropagation();
+    // Handled here: the run underneath must not see the back key as well.
+    handleKeyReleaseHere(this, [this] {
         if (leaving) return;
         GameData::getInstance()->score = 0;
         leaveTo(GameStartUI::createScene(), kBackKeyFadeSeconds);
-    };
-    d->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    });
 
     auto board = Sprite::createWithSpriteFrameName("3_kuang.png");
     board->setPosition(o.x + 0.5f * vs.width, o.y + 0.5f * vs.height);

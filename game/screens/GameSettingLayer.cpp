@@ -13,6 +13,7 @@
 #include "platform/PlatformLinks.h"
 #include "platform/QPlatform.h"
 #include "play/GameScene.h"
+#include "screens/ScreenInput.h"
 
 using namespace engine;
 
@@ -57,10 +58,7 @@ GameSettingLayer::GameSettingLayer() {
 
 bool GameSettingLayer::init() {
     if (!Layer::init()) return false;
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    claimAllTouches(this);
     initData();
     return true;
 }
@@ -70,13 +68,8 @@ void GameSettingLayer::initData() {
     const Vec2 o = Director::getInstance()->getVisibleOrigin();
     GameData* data = GameData::getInstance();
 
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode, Event* event) {
-        // Handled here, so the title underneath does not end the application.
-        event->stopPropagation();
-        closeLayer();
-    };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    // Handled here, so the title underneath does not end the application.
+    handleKeyReleaseHere(this, [this] { closeLayer(); });
 
     auto musicTitle = text("Sounds", 50, kCaptionColor);
     musicTitle->setPosition(o.x + 0.3f * vs.width, o.y + 0.75f * vs.height);

@@ -13,6 +13,7 @@
 #include "platform/QPlatform.h"
 #include "play/GameRoles.h"
 #include "screens/CaptionedButton.h"
+#include "screens/ScreenInput.h"
 
 using namespace engine;
 
@@ -66,10 +67,7 @@ Ptr<GameShareGetLife> GameShareGetLife::create() {
 bool GameShareGetLife::init() {
     if (!Layer::init()) return false;
     initData();
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    claimAllTouches(this);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // Construction, set-up, the frame step and the button callback of the title screen.
 #include "screens/GameStartUI.h"
 
-#include "core/ColorPair.h"
 #include "achievements/GameAchievement.h"
+#include "core/ColorPair.h"
 #include "core/GameData.h"
 #include "core/Sounds.h"
 #include "core/StoredKeys.h"
@@ -20,6 +20,7 @@
 #include "play/GameSprite.h"
 #include "scenery/GameCollection.h"
 #include "screens/GameSettingLayer.h"
+#include "screens/ScreenInput.h"
 #include "screens/TimeLimitTips.h"
 
 #include <algorithm>
@@ -85,11 +86,7 @@ GameStartUI::~GameStartUI() = default;
 
 bool GameStartUI::init() {
     if (!Layer::init()) return false;
-    Director* d = Director::getInstance();
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    d->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    claimAllTouches(this);
 
     GameData* data = GameData::getInstance();
     UserDefault* store = UserDefault::getInstance();

@@ -5,6 +5,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/QuadBuilder.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "screens/ScreenInput.h"
 
 using namespace engine;
 
@@ -64,10 +65,7 @@ bool TimeLimitTips::init() {
     addChild(menu);
     button_ = button.get();
 
-    auto cover = EventListenerTouchOneByOne::create();
-    cover->setSwallowTouches(true);
-    cover->onTouchBegan = [](Touch*, Event*) { return true; };
-    d->getEventDispatcher().addEventListenerWithSceneGraphPriority(cover, this);
+    claimAllTouches(this);
     return true;
 }
 
