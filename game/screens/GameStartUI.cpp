@@ -31,6 +31,8 @@ namespace {
 
 constexpr const char* kFont = "Arial";
 constexpr float kLivesLabelScale = 0.8f;
+/// White text vanishes on the pale pill of the lives indicator.
+constexpr Color3B kLivesLabelColor{226, 40, 90};
 constexpr float kCloudStep = 0.8f;
 constexpr int kRowCount = 5; ///< rows of seven spirits; the special kind 36 has no row of its own
 
@@ -133,6 +135,7 @@ void GameStartUI::initData() {
     const Size ls = lives->getContentSize();
     label->setPosition(0.47f * ls.width, 0.5f * ls.height);
     label->setScale(kLivesLabelScale);
+    label->setColor(kLivesLabelColor);
     lives->addChild(label);
     livesLabel = label.get();
     auto livesHolder = Menu::createWithItem(lives);
