@@ -324,14 +324,15 @@ def fan_panel():
     c.paste(g.outlined(3.5))
     c.pie(0, s, s - 22, 270, 360, (255, 246, 250))
     hole = c.layer()
-    hole.pie(0, s, 160, 270, 360, WHITE)
+    # Only just wider than the fan button, so little of the skyline shows around it while it breathes.
+    hole.pie(0, s, 146, 270, 360, WHITE)
     import numpy as np
     from PIL import Image, ImageDraw
     arr = np.asarray(c.im).copy()
     arr[np.asarray(hole.im.getchannel("A")) > 127] = 0
     c.im = Image.fromarray(arr, "RGBA")
     c.d = ImageDraw.Draw(c.im)
-    c.arc(0, s, 160, 270, 360, INK, 3.5)
+    c.arc(0, s, 146, 270, 360, INK, 3.5)
     return c.result()
 
 
