@@ -4,7 +4,7 @@ from PIL import Image
 
 from . import characters as ch
 from . import play, scenes, ui
-from .palette import BUTTON_BLUE, BUTTON_GREEN, BUTTON_PINK, BUTTON_YELLOW, CREAM, LETTERS, TEXT_INK, TINT
+from .palette import BUTTON_BLUE, BUTTON_GREEN, BUTTON_PINK, BUTTON_YELLOW, CREAM, LETTERS, PAPER, TEXT_INK, TINT
 
 # Which animation frames belong to which spirit kind (the game's swing table).
 ANIMATED = {1: "b_spirit", 2: "d_spirit", 3: "g_spirit", 4: "o_spirit", 5: "r_spirit", 6: "v_spirit", 7: "y_spirit",
@@ -72,8 +72,9 @@ def roles_action():
 def setpicture():
     f = {}
     f["4_di.png"] = ui.switch_base()
-    f["4_anniu_00.png"] = ui.button(112, 72, BUTTON_PINK)
-    f["4_anniu_01.png"] = ui.button(112, 72, BUTTON_PINK, pressed=True)
+    # a pale knob: the game writes a pink "on" and a black "off" on it, both must stand out
+    f["4_anniu_00.png"] = ui.button(112, 72, PAPER)
+    f["4_anniu_01.png"] = ui.button(112, 72, PAPER, pressed=True)
     f["4_back_00.png"] = ui.round_button(92, BUTTON_BLUE, "back")
     f["4_back_01.png"] = ui.round_button(92, BUTTON_BLUE, "back", pressed=True)
     f["4_guanzhu_00.png"] = ui.button(300, 96, BUTTON_YELLOW)
