@@ -12,9 +12,11 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "play/GameObstacles.h"
 #include "play/GameRoles.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
+#include "scenery/SceneBuilders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +29,20 @@ namespace bench {
 namespace {
 
 constexpr float kStep = 1.0f / 60;
+// Frames the run goes before the wave and the spirits join: long enough for the trails to be at their
+// full length (a puff lives 2 s) and for the meteor timer to have sent a wave of its own.
+constexpr int kRunInFrames = 120;
 // Frames from the wave's start until its first rows are on screen.
 constexpr int kWaveSettleFrames = 30;
 // Spirits of the last scene's range, spread over the two lanes and two screens above.
 constexpr int kFirstSpirit = 29;
 constexpr int kSpiritCount = 7;
+// Share of the last scene's lower panel that has already passed below the screen.
+constexpr float kLowerPanelBelowScreen = 0.3f;
 
 bool gPlatformUp = false;
 uint64_t gHeavyRuns = 0;
+GameScene* gHeavyPlay = nullptr;
 bool gVideoUp = false;
 bool gBooted = false;
 Target gTarget = Target::Null;
@@ -48,6 +56,24 @@ void prepareServicesOnce() {
     fu->setAssetRoot(assetRoot());
     fu->setSearchPaths({"res", "sound", "fonts", "image"});
     AudioEngine::getInstance()->setDevice(createNullAudioDevice());
+}
+
+// A run that has come this far shows the endless last scene: the scenery built so far (the first
+// scene's and the fifth's, riding spirits included) has scrolled away, and the sixth scene, built where
+// the run builds it, has scrolled down until its lower panel fills the screen from below.
+void showLastScene(GameScene& play) {
+    for (Ptr<Node>& node : play.sceneryList)
+        node->removeFromParentAndCleanup(true);
+    play.sceneryList.clear();
+    play.initBackgroundSix();
+    Node* lower = play.getChildByTag(SceneTags::kSixLowerPanel);
+    if (!lower) return;
+    const float bottom = lower->getPositionY() -
+                         lower->getAnchorPoint().y * lower->getContentSize().height * lower->getScaleY();
+    const float shift = bottom - (Director::getInstance()->getVisibleOrigin().y -
+                                  kLowerPanelBelowScreen * lower->getContentSize().height);
+    for (Ptr<Node>& node : play.sceneryList)
+        node->setPositionY(node->getPositionY() - shift);
 }
 
 } // namespace
@@ -116,6 +142,7 @@ bool bootGame(Target target, std::string& why) {
     if (gBooted && gTarget == target) return true;
     prepareServicesOnce();
     Director::resetInstance();
+    gHeavyPlay = nullptr;
     gBooted = false;
     auto backend = makeBackend(target, why);
     if (!backend) return false;
@@ -130,6 +157,7 @@ bool bootGame(Target target, std::string& why) {
 }
 
 void resetGame() {
+    gHeavyPlay = nullptr;
     Director::resetInstance();
     gBooted = false;
 }
@@ -138,8 +166,13 @@ uint64_t heavyRunCount() {
     return gHeavyRuns;
 }
 
+GameScene* heavyPlay() {
+    return gHeavyPlay;
+}
+
 GameScene* startHeavyRun(uint64_t seed) {
     ++gHeavyRuns;
+    gHeavyPlay = nullptr;
     Director* d = Director::getInstance();
     GameData::getInstance()->resetToDefaults();
     seedRandom(seed);
@@ -157,13 +190,18 @@ GameScene* startHeavyRun(uint64_t seed) {
     play->secondSceneReached = true;
     play->sceneBuilt.fill(true);
     play->initBackgroundFive();
-    play->initBackgroundSix();
+    showLastScene(*play);
     play->speedStage = 5;
     play->speedFactor = 1.7f;
 
     auto rush = RepeatForever::create(DelayTime::create(1.0f));
     rush->setTag(GameRoles::kTagReviveRush);
     play->roleHolderA->runAction(rush);
+
+    // The scene's set-up started the trail timer and scene 5 the meteor timer; the first meteor wave
+    // comes now instead of a second later, so stars are falling from the start.
+    play->createMeteor();
+    stepFrames(kRunInFrames);
 
     const float h = d->getVisibleSize().height;
     for (int k = 0; k < kSpiritCount; ++k) {
@@ -180,6 +218,7 @@ GameScene* startHeavyRun(uint64_t seed) {
 
     play->setMyTimerCreateObs(0);
     stepFrames(kWaveSettleFrames);
+    gHeavyPlay = play;
     return play;
 }
 
@@ -187,6 +226,26 @@ void stepFrames(int n) {
     Director* d = Director::getInstance();
     for (int i = 0; i < n; ++i)
         d->step(kStep);
+}
+
+HeavyContents heavyContents(const GameScene& play) {
+    HeavyContents c;
+    // Trail puffs are blocks of the puff kind hung under the block or monster body they trail.
+    auto puffsUnder = [](const Node* parent) {
+        size_t n = 0;
+        if (parent)
+            for (const Ptr<Node>& child : parent->getChildren())
+                if (dynamic_cast<const GameObstacles*>(child.get())) ++n;
+        return n;
+    };
+    for (const Ptr<Node>& node : play.obstacleList) {
+        c.trailPuffs += puffsUnder(node.get());
+        if (dynamic_cast<const GameObstacles*>(node.get())) ++c.blocks;
+    }
+    c.trailPuffs += puffsUnder(play.roleBodyA.get()) + puffsUnder(play.roleBodyB.get());
+    c.meteors = play.meteorList.size();
+    c.spirits = play.activeSpriteList.size();
+    return c;
 }
 
 void frameShape(size_t& quads, size_t& batches) {

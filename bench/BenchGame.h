@@ -31,15 +31,30 @@ bool bootGame(Target target, std::string& why);
 void resetGame();
 
 /// Starts a new run and forces it into the heaviest state the play scene has: the last scene's flags and
-/// speed, a wave on screen, the inner chain running and spirits falling. Holder A carries the revive
-/// rush's tag for ever, so every contact is eaten and the run never ends.
+/// speed, meteors falling, trails behind the blocks and monsters, a wave on screen, the inner chain
+/// running and spirits falling. Holder A carries the revive rush's tag for ever, so every contact is
+/// eaten and the run never ends.
 GameScene* startHeavyRun(uint64_t seed = kSeed);
+
+/// The play layer of the last heavy run; null before the first and after a reboot.
+GameScene* heavyPlay();
 
 /// How many heavy runs have been started in this process (to tell whether a kept frame is still current).
 uint64_t heavyRunCount();
 
 /// Steps the director n fixed steps.
 void stepFrames(int n);
+
+/// What the heavy state has in play at a moment.
+struct HeavyContents {
+    size_t meteors = 0;    ///< falling stars
+    size_t trailPuffs = 0; ///< puffs behind the blocks and the monsters
+    size_t blocks = 0;     ///< blocks of waves and of the inner chain
+    size_t spirits = 0;    ///< spirits moving with the run
+};
+
+/// Counts what the heavy state has in play now.
+HeavyContents heavyContents(const GameScene& play);
 
 /// Quads and draw calls of the current frame (visited, not drawn).
 void frameShape(size_t& quads, size_t& batches);

@@ -3,12 +3,17 @@
 // and our own CPU cost alone on the discarding backend. Every frame is timed through present: before
 // it SDL has only queued the work.
 #include "BenchGame.h"
+#include "ShapeCounters.h"
 
+#include "engine/backend/ImageCodec.h"
 #include "engine/backend/RawSdlFloor.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/RenderQueue.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -32,12 +37,13 @@ bool prepareFrame(benchmark::State& state, bench::Target target) {
         gFrameBackend = d->getRenderBackend();
         gFrameRun = bench::heavyRunCount();
     }
-    size_t quads = 0, batches = 0;
-    bench::frameShape(quads, batches);
-    state.counters["quads"] = double(quads);
-    state.counters["batches"] = double(batches);
+    bench::reportShape(state);
     // One frame first, so texture uploads and driver warm-up are not in the measurement.
     engine::Director::getInstance()->drawAndPresent();
+    // To look at the frame being measured: BRUMBLET_BENCH_SHOT=file.png saves the software target's.
+    if (const char* shot = std::getenv("BRUMBLET_BENCH_SHOT");
+        shot && *shot && target == bench::Target::Software)
+        if (!engine::savePng(d->captureScreen(), shot)) std::fprintf(stderr, "cannot write %s\n", shot);
     return true;
 }
 

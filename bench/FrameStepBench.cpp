@@ -1,6 +1,7 @@
 // One fixed step of the play scene in its heavy state, without drawing; and the whole CPU side of a
 // frame (step, visit, batch) with a backend that discards the quads.
 #include "BenchGame.h"
+#include "ShapeCounters.h"
 
 #include "engine/runtime/Director.h"
 #include "play/GameScene.h"
@@ -12,13 +13,6 @@ namespace {
 // The state is rebuilt every this many steps, so every window measures the same stretch of the run.
 constexpr int kWindow = 120;
 
-void reportShape(benchmark::State& state) {
-    size_t quads = 0, batches = 0;
-    bench::frameShape(quads, batches);
-    state.counters["quads"] = double(quads);
-    state.counters["batches"] = double(batches);
-}
-
 template <bool Draw> void frameLoop(benchmark::State& state) {
     std::string why;
     if (!bench::bootGame(bench::Target::Null, why)) {
@@ -29,7 +23,7 @@ template <bool Draw> void frameLoop(benchmark::State& state) {
         state.SkipWithError("the play scene could not be built");
         return;
     }
-    reportShape(state);
+    bench::reportShape(state);
     engine::Director* d = engine::Director::getInstance();
     int inWindow = 0;
     for (auto _ : state) {

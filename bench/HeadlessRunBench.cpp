@@ -12,11 +12,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,23 +38,6 @@ std::string gameBinary() {
     return ec ? std::string() : (self.parent_path().parent_path() / "game" / "brumblet").string();
 }
 
-// A player who keeps tapping and pressing, and three screenshots, all before minute 5 so that a 5-minute
-// and a 10-minute run are the same run up to minute 5.
-std::string writeScript(const std::string& dir) {
-    const std::string path = dir + "run.script";
-    std::ofstream out(path);
-    for (uint64_t f = 90; f < kTenMinutes; f += 90) {
-        if ((f / 90) % 3 == 0) {
-            out << f << " down 0.75 0.5\n" << f + 40 << " up 0.75 0.5\n";
-        } else {
-            out << f << " tap 0.25 0.5\n";
-        }
-    }
-    for (uint64_t f : {600u, 9000u, 17000u})
-        out << f << " screenshot " << dir << "shot_" << f << ".png\n";
-    return path;
-}
-
 // VmHWM of a live process in bytes; 0 once it is gone.
 double highWaterMark(const std::string& statusFile) {
     std::ifstream in(statusFile);
@@ -70,12 +55,16 @@ struct ProcessRun {
     double peakResidentBytes = 0;
 };
 
-ProcessRun runGame(uint64_t frames, const std::string& script, const std::string& dataDir) {
+// Runs the headless game for `frames` steps with the bench's seed, a fresh data dir and the given
+// input options; the state at exit goes to dataDir/state.json.
+ProcessRun runGame(uint64_t frames, const std::vector<std::string>& input, const std::string& dataDir) {
     ProcessRun r;
     const std::string bin = gameBinary();
     const std::string framesArg = std::to_string(frames), seedArg = std::to_string(bench::kSeed);
-    std::vector<std::string> args{bin,        "--headless", "--frames", framesArg, "--seed",     seedArg,
-                                  "--script", script,       "--lang",   "en",      "--data-dir", dataDir};
+    std::vector<std::string> args{bin,          "--headless", "--frames",     framesArg,
+                                  "--seed",     seedArg,      "--lang",       "en",
+                                  "--data-dir", dataDir,      "--dump-state", dataDir + "state.json"};
+    args.insert(args.end(), input.begin(), input.end());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -119,8 +108,56 @@ std::string freshDir(const char* name) {
     return dir;
 }
 
+// The game's own auto player plays 10 minutes once (untimed) from a fresh data dir, through the intro,
+// the title and the tutorial into a run, and records its inputs; the timed runs replay that recording,
+// which gives the same run again. Three screenshots are added, all before minute 5, so that a 5-minute
+// and a 10-minute run are the same run up to minute 5.
+std::string writeScript(const std::string& dir) {
+    static const std::string recorded = [] {
+        const std::string recordDir = freshDir("autoplay");
+        const std::string path = recordDir + "autoplay.script";
+        const ProcessRun rec = runGame(kTenMinutes, {"--autoplay", path}, recordDir);
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!rec.ok || text.str().empty()) std::fprintf(stderr, "the auto player recorded no script\n");
+        return text.str();
+    }();
+    const std::string path = dir + "run.script";
+    std::ofstream out(path);
+    out << recorded;
+    for (uint64_t f : {6000u, 12000u, 17000u})
+        out << f << " screenshot " << dir << "shot_" << f << ".png\n";
+    return path;
+}
+
+// The value of the first `"key"` in the state the game dumped at exit, as a number (true 1, false 0);
+// -1 when it is not there.
+double stateValue(const std::string& dataDir, const std::string& key) {
+    std::ifstream in(dataDir + "state.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str(), quoted = "\"" + key + "\"";
+    const size_t at = json.find(quoted);
+    if (at == std::string::npos) return -1;
+    const size_t v = json.find_first_not_of(" \n:", at + quoted.size());
+    if (v == std::string::npos) return -1;
+    if (json.compare(v, 4, "true") == 0) return 1;
+    if (json.compare(v, 5, "false") == 0) return 0;
+    return std::atof(json.c_str() + v);
+}
+
+// Other work in the same tree may be rewriting an atlas at this very moment; an image that does not
+// decode is named and tried again, so the memory budget is not computed from a half-written file.
 double decodedTextureBytes() {
-    return double(engine::decodeWithSdlImage(bench::atlasImagePaths()));
+    for (int attempt = 0;; ++attempt) {
+        std::vector<std::string> failed;
+        const size_t bytes = engine::decodeWithSdlImage(bench::atlasImagePaths(), &failed);
+        if (failed.empty() || attempt == 4) return double(bytes);
+        for (const std::string& path : failed)
+            std::fprintf(stderr, "could not decode %s, trying again\n", path.c_str());
+        usleep(500000);
+    }
 }
 
 void BM_HeadlessRun(benchmark::State& state) {
@@ -128,7 +165,7 @@ void BM_HeadlessRun(benchmark::State& state) {
     const std::string script = writeScript(dir);
     ProcessRun run;
     for (auto _ : state) {
-        run = runGame(kTenMinutes, script, dir);
+        run = runGame(kTenMinutes, {"--script", script}, dir);
         if (!run.ok) {
             state.SkipWithError(("the game exited with " + std::to_string(run.exitCode)).c_str());
             return;
@@ -142,6 +179,9 @@ void BM_HeadlessRun(benchmark::State& state) {
     state.counters["peak_MB"] = run.peakResidentBytes / kMiB;
     state.counters["textures_MB"] = textures / kMiB;
     state.counters["peak_budget_MB"] = (1.5 * textures + 40 * kMiB) / kMiB;
+    // Proof that the 10 minutes were play: the run is still alive at the end, with its score.
+    state.counters["dead"] = stateValue(dir, "isDead");
+    state.counters["score"] = stateValue(dir, "score");
 }
 
 // Peak resident size only rises, so a 5-minute and a 10-minute run of the same script and seed differ
@@ -151,8 +191,8 @@ void BM_HeadlessGrowth(benchmark::State& state) {
     const std::string script = writeScript(bench::benchDataDir());
     ProcessRun five, ten;
     for (auto _ : state) {
-        five = runGame(kFiveMinutes, script, dir5);
-        ten = runGame(kTenMinutes, script, dir10);
+        five = runGame(kFiveMinutes, {"--script", script}, dir5);
+        ten = runGame(kTenMinutes, {"--script", script}, dir10);
         if (!five.ok || !ten.ok) {
             state.SkipWithError("the game did not finish a run");
             return;
@@ -162,6 +202,8 @@ void BM_HeadlessGrowth(benchmark::State& state) {
     state.counters["peak5_MB"] = five.peakResidentBytes / kMiB;
     state.counters["peak10_MB"] = ten.peakResidentBytes / kMiB;
     state.counters["growth_MB"] = (ten.peakResidentBytes - five.peakResidentBytes) / kMiB;
+    state.counters["dead10"] = stateValue(dir10, "isDead");
+    state.counters["score10"] = stateValue(dir10, "score");
 }
 
 // The same measure inside this process on a run that never ends (the heavy state, with blocks spawned
