@@ -185,8 +185,9 @@ def end_ui():
     f = {}
     f["3_kuang.png"] = ui.panel(520, 560)
     f["3_xian.png"] = ui.divider(420)
-    f["3_again_00.png"] = ui.button(260, 104, BUTTON_GREEN, "AGAIN", 44, icon_kind="replay", icon_size=48)
-    f["3_again_01.png"] = ui.button(260, 104, BUTTON_GREEN, "AGAIN", 44, icon_kind="replay", icon_size=48, pressed=True)
+    # The game-over and pause buttons are one picture for every language, so they carry icons, not words.
+    f["3_again_00.png"] = ui.button(260, 104, BUTTON_GREEN, icon_kind="replay", icon_size=60)
+    f["3_again_01.png"] = ui.button(260, 104, BUTTON_GREEN, icon_kind="replay", icon_size=60, pressed=True)
     f["3_share_00.png"] = ui.round_button(104, BUTTON_BLUE, "share")
     f["3_share_01.png"] = ui.round_button(104, BUTTON_BLUE, "share", pressed=True)
     f["3_page_00.png"] = ui.round_button(104, BUTTON_YELLOW, "home")
@@ -202,10 +203,10 @@ def end_ui():
     f["line.png"] = ui.divider(460)
     f["button.png"] = ui.button(220, 84, BUTTON_YELLOW)
     f["button-click.png"] = ui.button(220, 84, BUTTON_YELLOW, pressed=True)
-    for key, cap, col, ic in (("continue", "Continue", BUTTON_GREEN, "play"), ("back", "Home", BUTTON_YELLOW, "home"),
-                              ("restar", "Restart", BUTTON_PINK, "replay")):
-        f["z-%s.png" % key] = ui.button(320, 96, col, cap, 40, icon_kind=ic, icon_size=44)
-        f["z-%s-click.png" % key] = ui.button(320, 96, col, cap, 40, icon_kind=ic, icon_size=44, pressed=True)
+    for key, col, ic in (("continue", BUTTON_GREEN, "play"), ("back", BUTTON_YELLOW, "home"),
+                         ("restar", BUTTON_PINK, "replay")):
+        f["z-%s.png" % key] = ui.button(320, 96, col, icon_kind=ic, icon_size=56)
+        f["z-%s-click.png" % key] = ui.button(320, 96, col, icon_kind=ic, icon_size=56, pressed=True)
     f["share.png"] = ui.share_card(_story_monster)
     return f
 
