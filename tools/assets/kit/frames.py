@@ -201,8 +201,9 @@ def end_ui():
     f["8_share_01.png"] = ui.button(260, 90, BUTTON_BLUE, pressed=True)
     f["frame.png"] = ui.panel(540, 560, border=(255, 200, 140), ribbon=(255, 236, 214))
     f["line.png"] = ui.divider(460)
-    f["button.png"] = ui.button(220, 84, BUTTON_YELLOW)
-    f["button-click.png"] = ui.button(220, 84, BUTTON_YELLOW, pressed=True)
+    # pale, so the orange "revive" caption the game writes on it can be read
+    f["button.png"] = ui.button(220, 84, PAPER)
+    f["button-click.png"] = ui.button(220, 84, PAPER, pressed=True)
     for key, col, ic in (("continue", BUTTON_GREEN, "play"), ("back", BUTTON_YELLOW, "home"),
                          ("restar", BUTTON_PINK, "replay")):
         f["z-%s.png" % key] = ui.button(320, 96, col, icon_kind=ic, icon_size=56)
