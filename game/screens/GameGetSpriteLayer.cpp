@@ -98,6 +98,12 @@ void GameGetSpriteLayer::initData() {
     const Size ps = panel->getContentSize();
     auto at = [&ps](float fx, float fy) { return Vec2(fx * ps.width, fy * ps.height); };
 
+    // Added first, so its rays turn behind the title, the divider and the share button.
+    auto burst = Sprite::createWithSpriteFrameName("starburst.png");
+    burst->setPosition(at(0.5f, 0.5f));
+    burst->runAction(RepeatForever::create(RotateBy::create(0.1f, 10)));
+    panel->addChild(burst);
+
     auto divider = Sprite::createWithSpriteFrameName("7_xian.png");
     divider->setPosition(at(0.5f, 0.7f));
     panel->addChild(divider);
@@ -123,11 +129,6 @@ void GameGetSpriteLayer::initData() {
     auto closeMenu = Menu::createWithItem(close);
     closeMenu->setPosition(0, 0);
     panel->addChild(closeMenu, 1, kTagCloseMenu);
-
-    auto burst = Sprite::createWithSpriteFrameName("starburst.png");
-    burst->setPosition(at(0.5f, 0.5f));
-    burst->runAction(RepeatForever::create(RotateBy::create(0.1f, 10)));
-    panel->addChild(burst);
 
     if (auto spirit = announcedSpirit(data->newSpriteKind)) {
         spirit->setPosition(at(0.5f, 0.5f));
