@@ -169,7 +169,7 @@ TEST_P(ReviveTest, ASharedOfferRevivesWithTheRushThenTheNextDeathEndsTheRun) {
     ASSERT_TRUE(dialog);
     press(dialog, GameShareGetLife::kTagShare);
     EXPECT_EQ(data()->shareReviveRequested, 1);
-    GameRoles* fallenA = layer->roleHolderA;
+    Ptr<GameRoles> fallenA = layer->roleHolderA; // held: the revive frees the fallen pair
     AudioEngine::getInstance()->clearCalls();
 
     NotificationCenter::getInstance()->postNotification(GetParam());
@@ -182,7 +182,7 @@ TEST_P(ReviveTest, ASharedOfferRevivesWithTheRushThenTheNextDeathEndsTheRun) {
     EXPECT_FALSE(layer->isDead);
     EXPECT_EQ(store()->getIntegerForKey(kKeyFileShare, 1), 0);
     EXPECT_EQ(effectCount("sfx-boost03.mp3"), 1);
-    EXPECT_NE(layer->roleHolderA, fallenA);
+    EXPECT_NE(layer->roleHolderA.get(), fallenA.get());
     EXPECT_EQ(fallenA->getParent(), nullptr) << "the fallen pair is gone";
     EXPECT_TRUE(layer->roleHolderA->getActionByTag(GameRoles::kTagReviveRush));
     EXPECT_FALSE(layer->roleBaseA->isVisible());

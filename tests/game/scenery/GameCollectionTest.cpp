@@ -223,11 +223,11 @@ TEST_F(GameCollectionTest, TheLastSceneBuiltChoosesTheWeather) {
     seconds(1.1f);
     ASSERT_FALSE(screen->meteorList.empty());
     // Stars fall faster here than in a run.
-    Node* star = screen->meteorList.back().get();
+    Ptr<Node> star = screen->meteorList.back(); // held: it is freed once it leaves the screen
     const Vec2 before = star->getPosition();
     engine.step();
     EXPECT_EQ(star->getPosition(), before + Vec2(-20, -20));
-    EXPECT_EQ(star->getParent(), screen);
+    EXPECT_EQ(star->getParent(), static_cast<Node*>(screen));
     EXPECT_EQ(star->getLocalZOrder(), kZWeatherDrops);
 
     // Back in scene 1 no new wave comes, and the stars already falling finish their fall.
@@ -235,7 +235,7 @@ TEST_F(GameCollectionTest, TheLastSceneBuiltChoosesTheWeather) {
     const size_t falling = screen->meteorList.size();
     seconds(1.0f);
     EXPECT_LE(screen->meteorList.size(), falling);
-    EXPECT_EQ(screen->meteorList.back().get(), star);
+    EXPECT_EQ(screen->meteorList.back().get(), star.get());
     EXPECT_LT(star->getPositionX(), 0) << "past the left edge and still falling";
     seconds(2.0f);
     EXPECT_TRUE(screen->meteorList.empty());

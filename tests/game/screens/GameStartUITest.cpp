@@ -175,7 +175,8 @@ TEST_F(GameStartUITest, SettingsSlideInAndTheTitleComesBackWhenTheyClose) {
     press(GameStartUI::kTagFanButton);
     seconds(0.5f);
     press(GameStartUI::kTagSettings);
-    auto* settings = dynamic_cast<GameSettingLayer*>(title->getChildren().back().get());
+    // Held: the panel is freed once it has closed.
+    Ptr<GameSettingLayer> settings(dynamic_cast<GameSettingLayer*>(title->getChildren().back().get()));
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->getLocalZOrder(), GameStartUI::kZSubScreen);
     EXPECT_EQ(GameData::getInstance()->menuLocked, 1);
