@@ -110,13 +110,14 @@ EFFECTS = {
                               endColor=[1.0, 0.7, 0.8, 0.0], startSpinVariance=25.0, endSpinVariance=60.0,
                               texture="particle_heart.png", additive=False),
     # golden shower for a new best (the game shows it at scale 0.3, hence the large numbers)
+    # blended normally: added onto the cream game-over board, gold stars turn white and read as holes
     "NewHighScore.plist": _effect(maxParticles=160, emissionRate=55.0, life=2.2, lifeVariance=0.5, angle=90.0,
                                   angleVariance=35.0, speed=820.0, speedVariance=220.0, gravityY=-900.0,
                                   startSize=80.0, startSizeVariance=30.0, endSize=24.0,
                                   startColor=[1.0, 0.84, 0.3, 1.0], startColorVariance=[0.0, 0.1, 0.2, 0.0],
                                   endColor=[1.0, 0.96, 0.65, 0.0], startSpinVariance=180.0, endSpin=360.0,
                                   endSpinVariance=180.0, sourcePositionVarianceX=60.0,
-                                  texture="particle_star.png"),
+                                  texture="particle_star.png", additive=False),
 }
 
 
