@@ -1,6 +1,8 @@
 #include "screens/CaptionedButton.h"
 
 #include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -28,4 +30,16 @@ Ptr<MenuItemSprite> captionedButton(const std::string& normalFrame, const std::s
                                     MenuItem::Callback callback) {
     return MenuItemSprite::create(captionedSprite(normalFrame, text, fontSize, color),
                                   captionedSprite(pressedFrame, text, fontSize, color), std::move(callback));
+}
+
+void addDialogCloseButton(Node* panel, const Vec2& position, int tag, MenuItem::Callback callback,
+                          int menuTag) {
+    auto close =
+        MenuItemSprite::create(Sprite::createWithSpriteFrameName("7_delete_00.png"),
+                               Sprite::createWithSpriteFrameName("7_delete_01.png"), std::move(callback));
+    close->setTag(tag);
+    close->setPosition(position);
+    auto menu = Menu::createWithItem(close);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 1, menuTag);
 }

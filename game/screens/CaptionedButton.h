@@ -20,3 +20,8 @@ engine::Ptr<engine::MenuItemSprite> captionedButton(const std::string& normalFra
 
 /// A label in the system font "Arial", centred on its position, lines centred.
 engine::Ptr<engine::Label> arialLabel(const std::string& text, float fontSize, const engine::Color3B& color);
+
+/// The dialogs' round close button ("7_delete_00/01.png") with the tag, in a menu of its own added to
+/// `panel` at z-order 1 (with `menuTag` when given).
+void addDialogCloseButton(engine::Node* panel, const engine::Vec2& position, int tag,
+                          engine::MenuItem::Callback callback, int menuTag = -1);

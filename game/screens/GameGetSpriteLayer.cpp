@@ -122,13 +122,7 @@ void GameGetSpriteLayer::initData() {
     shareMenu->setPosition(0, 0);
     panel->addChild(shareMenu);
 
-    auto close = MenuItemSprite::create(Sprite::createWithSpriteFrameName("7_delete_00.png"),
-                                        Sprite::createWithSpriteFrameName("7_delete_01.png"), onPress);
-    close->setTag(kTagClose);
-    close->setPosition(at(0.98f, 0.98f));
-    auto closeMenu = Menu::createWithItem(close);
-    closeMenu->setPosition(0, 0);
-    panel->addChild(closeMenu, 1, kTagCloseMenu);
+    addDialogCloseButton(panel, at(0.98f, 0.98f), kTagClose, onPress, kTagCloseMenu);
 
     if (auto spirit = announcedSpirit(data->newSpriteKind)) {
         spirit->setPosition(at(0.5f, 0.5f));

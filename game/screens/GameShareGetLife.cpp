@@ -118,13 +118,7 @@ void GameShareGetLife::initData() {
     choices->setPosition(0, 0);
     frame->addChild(choices);
 
-    auto close = MenuItemSprite::create(Sprite::createWithSpriteFrameName("7_delete_00.png"),
-                                        Sprite::createWithSpriteFrameName("7_delete_01.png"), onPress);
-    close->setTag(kTagClose);
-    close->setPosition(at(0.98f, 0.98f));
-    auto closeMenu = Menu::createWithItem(close);
-    closeMenu->setPosition(0, 0);
-    frame->addChild(closeMenu, 1);
+    addDialogCloseButton(frame, at(0.98f, 0.98f), kTagClose, onPress);
 }
 
 void GameShareGetLife::menuCallBack(Node* sender) {
