@@ -203,8 +203,8 @@ def pause_button():
     return c.result()
 
 
-def bubble(text, w=270, h=116):
-    """Hint bubble pointing down at the hand below it."""
+def bubble(text, w=224, h=116):
+    """Hint bubble pointing down at the hand below it; narrow enough to stay clear of the trunk."""
     c = Canvas(w, h)
     g = c.layer()
     g.rrect(4, 4, w - 4, h - 20, 22, (255, 255, 255))
