@@ -7,6 +7,9 @@
 #include "play/GameRoles.h"
 #include "play/GameScene.h"
 #include "scenery/GameAnimation.h"
+#include "screens/GameGetSpriteLayer.h"
+#include "screens/GameOver.h"
+#include "screens/GameShareGetLife.h"
 #include "screens/GameStartUI.h"
 
 #include <algorithm>
@@ -96,6 +99,7 @@ void AutoPlayer::afterStep(uint64_t steps) {
     if (!scene || !scene->roleHolderA || !scene->roleHolderB) return;
     if (scene->isDead) {
         if (holding_) release(steps);
+        finishRun(*scene, steps);
         return;
     }
     // The first run of a new player is the guided run: it stands still until the hints are followed.
@@ -105,6 +109,53 @@ void AutoPlayer::afterStep(uint64_t steps) {
     }
     if (!scene->isRunning) return;
     decide(*scene, steps);
+}
+
+namespace {
+
+// End-of-run screens slide in; give each its time before pressing.
+constexpr uint64_t kDialogPace = 90;
+
+Node* findByTag(Node* root, int tag) {
+    for (const auto& child : root->getChildren()) {
+        if (child->getTag() == tag) return child.get();
+        if (Node* deeper = findByTag(child.get(), tag)) return deeper;
+    }
+    return nullptr;
+}
+
+template <class Screen> Screen* frontMost(GameScene& scene) {
+    Screen* found = nullptr;
+    for (const auto& child : scene.getChildren())
+        if (auto* s = dynamic_cast<Screen*>(child.get())) found = s;
+    return found;
+}
+
+} // namespace
+
+void AutoPlayer::finishRun(GameScene& scene, uint64_t steps) {
+    if (steps - lastDialogInput_ < kDialogPace) return;
+    Node* button = nullptr;
+    if (auto* over = frontMost<GameOver>(scene))
+        button = findByTag(over, GameOver::kTagAgain);
+    else if (auto* spirit = frontMost<GameGetSpriteLayer>(scene))
+        button = findByTag(spirit, GameGetSpriteLayer::kTagClose);
+    else if (auto* revive = frontMost<GameShareGetLife>(scene))
+        button = findByTag(revive, GameShareGetLife::kTagDecline);
+    if (!button) return;
+    tapNode(button, steps);
+    lastDialogInput_ = steps;
+}
+
+void AutoPlayer::tapNode(const Node* node, uint64_t frame) {
+    Director* d = Director::getInstance();
+    const Size cs = node->getContentSize();
+    const Vec2 p = node->convertToWorldSpace(Vec2(cs.width / 2, cs.height / 2));
+    const Vec2 o = d->getVisibleOrigin();
+    const Size vs = d->getVisibleSize();
+    // Rounded as the script writes it, so a replay touches exactly where this run did.
+    auto scriptFraction = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 1000.0f) / 1000.0f; };
+    tap(scriptFraction((p.x - o.x) / vs.width), scriptFraction((p.y - o.y) / vs.height), frame);
 }
 
 void AutoPlayer::followTutorial(GameScene& scene, uint64_t steps) {

@@ -68,3 +68,41 @@ TEST(AutoPlayer, ItsRecordedScriptReplaysTheSameRun) {
 }
 
 } // namespace
+
+#include "core/StoredKeys.h"
+#include "game/play/BlockRunFixture.h"
+#include "screens/GameOver.h"
+
+namespace {
+
+class AutoPlayerEndOfRun : public BlockRunTest {};
+
+TEST_F(AutoPlayerEndOfRun, DeclinesTheReviveClosesTheDialogsAndPlaysAgain) {
+    GameData::getInstance()->score = 120; // enough for the revive offer
+    UserDefault::getInstance()->setIntegerForKey(kKeyCollision, 0);
+    freeze();
+    putBlock(GameData::getInstance()->roleColorA, inside(layer->roleHolderB));
+    layer->checkcollision();
+    ASSERT_TRUE(layer->isDead);
+    Ptr<Node> oldRun(layer);
+    AutoPlayer player;
+    bool sawGameOver = false;
+    GameScene* next = nullptr;
+    for (uint64_t s = 1; s < 60 * 30 && !next; ++s) {
+        engine.step();
+        player.afterStep(s);
+        Scene* running = Director::getInstance()->getRunningScene();
+        auto* play =
+            running ? dynamic_cast<GameScene*>(running->getChildByTag(GameScene::kLayerTag)) : nullptr;
+        if (play && play != layer) next = play;
+        for (const auto& child : layer->getChildren())
+            if (dynamic_cast<GameOver*>(child.get())) sawGameOver = true;
+    }
+    EXPECT_TRUE(sawGameOver);
+    ASSERT_NE(next, nullptr) << "no new run within 30 s";
+    EXPECT_FALSE(next->isDead);
+    EXPECT_GE(UserDefault::getInstance()->getIntegerForKey(kKeyTopScore, 0), 120) << "the run was scored";
+    EXPECT_NE(player.script().find(" down "), std::string::npos);
+}
+
+} // namespace
