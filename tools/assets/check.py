@@ -99,7 +99,7 @@ def check_sound(path, errors):
 
 
 def main(argv):
-    manifest = argv[0] if argv else os.path.join(os.path.dirname(ROOT), "shared", "assets-manifest.md")
+    manifest = argv[0] if argv else os.path.join(ROOT, "tests", "data", "assets-manifest.md")
     if not os.path.isfile(manifest):
         raise SystemExit("manifest not found: " + manifest)
     sec = sections(manifest)
