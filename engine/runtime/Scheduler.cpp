@@ -74,7 +74,7 @@ void Scheduler::unscheduleEverything() {
     if (!updating_) compact();
 }
 
-void Scheduler::update(float rawDt, const std::function<void(float)>& beforeTimers) {
+void Scheduler::update(float rawDt) {
     const float dt = rawDt * timeScale_;
     updating_ = true;
     // Updates and timers added during this step first run on the next one.
@@ -86,7 +86,6 @@ void Scheduler::update(float rawDt, const std::function<void(float)>& beforeTime
         Ptr<Node> keep(u.target);
         u.target->update(dt);
     }
-    if (beforeTimers) beforeTimers(dt);
     size_t nt = timers_.size();
     for (size_t i = 0; i < nt; ++i) {
         Timer* t = timers_[i];

@@ -31,8 +31,8 @@ public:
     void unscheduleAll(Node* target);
     void unscheduleEverything();
 
-    /// Callbacks run with (dt * time scale); a functor is given the scaled dt for actions.
-    void update(float dt, const std::function<void(float)>& beforeTimers = {});
+    /// Runs node updates, then due timers, with dt times the time scale.
+    void update(float dt);
 
 private:
     struct Timer {
