@@ -27,6 +27,8 @@ namespace {
 
 const Color3B kRowColor(58, 55, 73);
 const Color3B kBadgeColor(255, 34, 85);
+const Color3B kBadgeRimColor(178, 20, 62);
+constexpr float kBadgeTextWidth = 92;
 constexpr int kAdsAfterStarts = 2;
 constexpr int kAdEvery = 5; // the counter runs 1..4 between ads
 constexpr int kZMonsters = 3;
@@ -174,8 +176,11 @@ void GameOver::initData() {
         badge->setPosition(at(0.7f, 0.62f));
         badge->runAction(RepeatForever::create(Blink::create(0.5f, 1)));
         board->addChild(badge, 0, kTagBadge);
-        auto badgeText = arialLabel("新纪录", 25, Color3B::WHITE);
+        auto badgeText = arialLabel(StringMgr::getInstance()->getValue("NewRecord"), 25, Color3B::WHITE);
         badgeText->setPosition(at(0.8f, 0.62f));
+        // The badge blinks; the rim keeps the white text readable on the cream board while it is off.
+        addTextRim(badgeText.get(), kBadgeRimColor, 2);
+        fitToWidth(badgeText.get(), kBadgeTextWidth);
         board->addChild(badgeText);
     }
 
