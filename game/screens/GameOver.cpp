@@ -112,6 +112,17 @@ void GameOver::initData() {
         leaveTo(GameStartUI::createScene(), kBackKeyFadeSeconds);
     });
 
+    if (newBest) {
+        auto fireworks = ParticleSystem::create("NewHighScore.plist");
+        fireworks->setScale(0.3f);
+        fireworks->setPosition(o.x + 0.5f * vs.width, o.y + 0.6f * vs.height);
+        // Added before the board at the board's z-order: the stars rise from behind it and leave its
+        // rows readable.
+        addChild(fireworks, 0, kTagRecordEffect);
+        runAction(Sequence::create(DelayTime::create(kRecordSoundDelay),
+                                   CallFunc::create([this] { playPoJiLuSounds(); })));
+    }
+
     auto board = Sprite::createWithSpriteFrameName("3_kuang.png");
     board->setPosition(o.x + 0.5f * vs.width, o.y + 0.5f * vs.height);
     addChild(board, 0, kTagBoard);
@@ -143,15 +154,6 @@ void GameOver::initData() {
         const Size ms = monster->getContentSize();
         hat->setPosition(0.1f * ms.width, (first ? 0.3f : 0.7f) * ms.height);
         monster->addChild(hat);
-    }
-
-    if (newBest) {
-        auto fireworks = ParticleSystem::create("NewHighScore.plist");
-        fireworks->setScale(0.3f);
-        fireworks->setPosition(o.x + 0.5f * vs.width, o.y + 0.6f * vs.height);
-        addChild(fireworks, 1, kTagRecordEffect);
-        runAction(Sequence::create(DelayTime::create(kRecordSoundDelay),
-                                   CallFunc::create([this] { playPoJiLuSounds(); })));
     }
 
     auto onPress = [this](MenuItem* item) { menuCallBack(item); };

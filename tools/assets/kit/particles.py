@@ -114,14 +114,14 @@ EFFECTS = {
                               startColor=[1.0, 0.42, 0.58, 1.0], startColorVariance=[0.0, 0.2, 0.15, 0.0],
                               endColor=[1.0, 0.7, 0.8, 0.0], startSpinVariance=25.0, endSpinVariance=60.0,
                               texture="particle_heart.png", additive=False),
-    # golden fountain for a new best (the game shows it at scale 0.3, hence the large numbers); it starts
-    # on the score row, so the stars leave it small and fast and fade before gravity brings them back.
+    # golden fountain for a new best (the game shows it at scale 0.3, hence the large numbers), rising
+    # from behind the game-over board and fading before gravity brings the stars back.
     # Blended normally: added onto the cream game-over board, gold stars turn white and read as holes.
-    "NewHighScore.plist": _effect(maxParticles=160, emissionRate=55.0, life=1.7, lifeVariance=0.4, angle=90.0,
-                                  angleVariance=40.0, speed=760.0, speedVariance=200.0, gravityY=-280.0,
-                                  startSize=36.0, startSizeVariance=12.0, endSize=90.0, endSizeVariance=30.0,
-                                  startColor=[1.0, 0.72, 0.2, 1.0], startColorVariance=[0.0, 0.15, 0.2, 0.0],
-                                  endColor=[1.0, 0.5, 0.45, 0.0], startSpinVariance=180.0, endSpin=360.0,
+    "NewHighScore.plist": _effect(maxParticles=200, emissionRate=90.0, life=1.9, lifeVariance=0.4, angle=90.0,
+                                  angleVariance=38.0, speed=900.0, speedVariance=200.0, gravityY=-300.0,
+                                  startSize=50.0, startSizeVariance=14.0, endSize=120.0, endSizeVariance=30.0,
+                                  startColor=[1.0, 0.82, 0.25, 1.0], startColorVariance=[0.0, 0.12, 0.2, 0.0],
+                                  endColor=[1.0, 0.45, 0.6, 0.0], startSpinVariance=180.0, endSpin=360.0,
                                   endSpinVariance=180.0, sourcePositionVarianceX=60.0,
                                   texture="particle_star.png", additive=False),
 }
