@@ -9,6 +9,7 @@
 #include "engine/runtime/InputScript.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 
 #include <algorithm>
 #include <charconv>
@@ -53,6 +54,8 @@ struct Lifecycle {
         if (inBackground) return;
         inBackground = true;
         app.applicationDidEnterBackground();
+        // A phone may end a background app without a word: the main file alone must hold the progress.
+        if (UserDefault* store = UserDefault::peekInstance()) store->checkpoint();
     }
     void foreground() {
         if (!inBackground) return;
@@ -131,7 +134,7 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
             if (!writeScreenshot(file)) status = 1;
     }
     if (!o.screenshotFile.empty() && !writeScreenshot(o.screenshotFile)) status = 1;
-    if (hooks.beforeExit) hooks.beforeExit();
+    if (hooks.beforeExit && !hooks.beforeExit()) status = 1;
     return status;
 }
 
@@ -198,9 +201,10 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
         // vsync paces us on real displays; where it cannot (Xvfb, some drivers) do not spin.
         if (acc < kStep) platformSleep((kStep - acc) * 0.9);
     }
-    if (!o.screenshotFile.empty()) writeScreenshot(o.screenshotFile);
-    if (hooks.beforeExit) hooks.beforeExit();
-    return 0;
+    int status = 0;
+    if (!o.screenshotFile.empty() && !writeScreenshot(o.screenshotFile)) status = 1;
+    if (hooks.beforeExit && !hooks.beforeExit()) status = 1;
+    return status;
 }
 
 } // namespace
@@ -297,6 +301,9 @@ void applyCommonOptions(const RunOptions& o) {
 int runApplication(Application& app, const RunOptions& options, const RunHooks& hooks) {
     applyCommonOptions(options);
     int rc = options.headless ? runHeadless(app, options, hooks) : runWindowed(app, options, hooks);
+    // Every clean end (the window closed, the game ended itself, a stop signal ended the loop) comes
+    // through here: checkpointed and closed, the store's main file alone holds everything.
+    UserDefault::resetInstance();
     Director::resetInstance();
     shutdownPlatform();
     return rc;

@@ -90,7 +90,10 @@ TEST(HeadlessRunner, DrivesTheScriptAndWritesScreenshotsOnlyWhereAsked) {
     o.height = 160;
     int finalFrames = 0;
     RunHooks hooks;
-    hooks.beforeExit = [&] { finalFrames = int(Director::getInstance()->getTotalFrames()); };
+    hooks.beforeExit = [&] {
+        finalFrames = int(Director::getInstance()->getTotalFrames());
+        return true;
+    };
     EXPECT_EQ(runApplication(app, o, hooks), 0);
     EXPECT_EQ(finalFrames, 20);
     // The tap is applied before step 5 and released before step 6; a second "background" is no change.

@@ -126,7 +126,7 @@ TEST_F(AppDelegateTest, DumpStateIsAGameOptionWiredToExit) {
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     auto hooks = app.runHooks();
     ASSERT_TRUE(hooks.beforeExit);
-    hooks.beforeExit();
+    EXPECT_TRUE(hooks.beforeExit());
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(engine.writableDir() + "exit.json"));
     std::filesystem::remove(engine.writableDir() + "exit.json");
     auto plain = AppDelegate(RunOptions()).runHooks();
