@@ -6,7 +6,9 @@
 #include "engine/base/Random.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FixedStep.h"
 #include "engine/runtime/InputScript.h"
+#include "engine/runtime/PacedLoop.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 
@@ -19,9 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-// After a stall, catch up at most this many steps at once rather than spiralling.
-constexpr int kMaxCatchUpSteps = 8;
+constexpr double kStep = FixedStep::kStep;
 
 bool parseUnsigned(const std::string& s, uint64_t& v) {
     if (s.empty()) return false;
@@ -135,6 +135,20 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
     return status;
 }
 
+/// The real window and clock behind the paced loop.
+struct WindowLoop final : LoopHost {
+    std::function<bool(bool&)> poll;
+    std::function<bool()> stepOnce;
+    std::function<bool()> keepRunning;
+    std::function<void()> present;
+    double now() override { return platformNow(); }
+    void sleepUntil(double deadline) override { platformSleepUntil(deadline); }
+    bool pollEvents(bool& windowChanged) override { return poll(windowChanged); }
+    bool step() override { return stepOnce(); }
+    bool running() override { return keepRunning(); }
+    void drawAndPresent() override { present(); }
+};
+
 int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
     if (!initPlatform(true)) return 1;
     std::unique_ptr<WindowBackend> window =
@@ -148,10 +162,10 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
     Lifecycle life{app};
     EventDispatcher& events = d->getEventDispatcher();
     std::vector<PlatformEvent> pending;
-    double last = platformNow(), acc = 0;
     uint64_t steps = 0;
-    bool quit = false;
-    while (!quit && !d->isEndRequested() && (!o.frames || steps < *o.frames)) {
+    // Handles what arrived since the last frame; false when the window was closed.
+    auto handleEvents = [&](bool& windowChanged) {
+        bool quit = false;
         pending.clear();
         win->pollEvents(pending);
         for (const PlatformEvent& e : pending) {
@@ -179,25 +193,25 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
                 break;
             case PlatformEvent::Type::Resized:
                 d->updateViewport();
+                windowChanged = true;
                 break;
             }
         }
-        const double now = platformNow();
-        acc += now - last;
-        last = now;
-        int due = 0;
-        while (acc >= kStep && due < kMaxCatchUpSteps) {
-            d->step(static_cast<float>(kStep));
-            ++steps;
-            if (hooks.afterStep) hooks.afterStep(steps);
-            acc -= kStep;
-            ++due;
-        }
-        if (due == kMaxCatchUpSteps) acc = 0;
-        d->drawAndPresent();
-        // vsync paces us on real displays; where it cannot (Xvfb, some drivers) do not spin.
-        if (acc < kStep) platformSleep((kStep - acc) * 0.9);
-    }
+        return !quit;
+    };
+    WindowLoop loop;
+    loop.poll = handleEvents;
+    loop.stepOnce = [&] {
+        // A stopped director (in the background) still counts its steps but has nothing new to show.
+        const bool changes = d->isAnimating();
+        d->step(static_cast<float>(kStep));
+        ++steps;
+        if (hooks.afterStep) hooks.afterStep(steps);
+        return changes;
+    };
+    loop.keepRunning = [&] { return !d->isEndRequested() && (!o.frames || steps < *o.frames); };
+    loop.present = [d] { d->drawAndPresent(); };
+    runPacedLoop(loop);
     if (!o.screenshotFile.empty()) writeScreenshot(o.screenshotFile);
     if (hooks.beforeExit) hooks.beforeExit();
     return 0;
