@@ -157,7 +157,7 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
     WindowBackend* win = window.get();
     Director* d = Director::getInstance();
     d->setRenderBackend(std::move(window));
-    AudioEngine::getInstance()->setDevice(createAudioDevice());
+    AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
     if (!app.applicationDidFinishLaunching()) return 1;
     Lifecycle life{app};
     EventDispatcher& events = d->getEventDispatcher();
@@ -312,6 +312,8 @@ int runApplication(Application& app, const RunOptions& options, const RunHooks& 
     applyCommonOptions(options);
     int rc = options.headless ? runHeadless(app, options, hooks) : runWindowed(app, options, hooks);
     Director::resetInstance();
+    // The device closes while SDL still runs.
+    AudioEngine::getInstance()->setDevice(nullptr);
     shutdownPlatform();
     return rc;
 }
