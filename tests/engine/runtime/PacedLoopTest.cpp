@@ -1,6 +1,7 @@
 // The desktop loop against a simulated display: a clock that only moves when the loop draws, presents,
 // sleeps or steps, and a present that (with vsync) returns at the display's next refresh.
 #include "engine/runtime/PacedLoop.h"
+#include "engine/runtime/FixedStep.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,16 @@ public:
         windowChanged = false;
         return true;
     }
-    bool step() override {
-        t_ += 0.0001;
-        ++stepsSincePresent_;
-        ++steps_;
-        return true;
+    int stepTo(double now) override {
+        const int due = clock_.advance(now - last_);
+        last_ = now;
+        t_ += 0.0001 * due;
+        stepsSincePresent_ += due;
+        steps_ += uint64_t(due);
+        return due;
     }
+    double untilNextStep() const override { return clock_.untilNextStep(); }
+    bool animating() const override { return true; }
     bool running() override { return t_ < kSeconds; }
     void drawAndPresent() override {
         // Draw costs wander by a few tenths of a millisecond from frame to frame, as real ones do.
@@ -62,7 +67,8 @@ private:
         return double(state_ >> 11) / double(1ull << 53);
     }
     Display d_;
-    double t_ = 0;
+    FixedStep clock_;
+    double t_ = 0, last_ = 0;
     int stepsSincePresent_ = 0;
     uint64_t state_ = 12345;
 };
