@@ -287,18 +287,18 @@ def pause_button():
     return c.result()
 
 
-def bubble(text, w=224, h=116):
-    """Hint bubble pointing down at the hand below it; narrow enough to stay clear of the trunk."""
+def bubble(text, w=224, h=100):
+    """Hint bubble under the hand, its tail pointing up at it; narrow enough to stay clear of the trunk."""
     c = Canvas(w, h)
     g = c.layer()
-    g.rrect(4, 4, w - 4, h - 20, 22, (255, 255, 255))
-    g.poly([(w / 2 - 14, h - 22), (w / 2 + 14, h - 22), (w / 2, h - 5)], (255, 255, 255))
+    g.rrect(4, 18, w - 4, h - 4, 22, (255, 255, 255))
+    g.poly([(w / 2 - 14, 20), (w / 2 + 14, 20), (w / 2, 4)], (255, 255, 255))
     g = g.outlined(3)
     c.paste(g)
     lines = text.split("\n")
     size = 24 if any(ord(ch) > 0x2E80 for ch in text) else 22
     for i, line in enumerate(lines):
-        y = (h - 20) / 2 + (i - (len(lines) - 1) / 2) * (size + 6)
+        y = 18 + (h - 22) / 2 + (i - (len(lines) - 1) / 2) * (size + 6)
         c.text(w / 2, y, line, size, TEXT_INK)
     return c.result()
 
