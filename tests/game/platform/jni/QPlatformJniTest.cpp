@@ -2,6 +2,7 @@
 
 #include "engine/services/FileUtils.h"
 #include "platform/DeploymentSettings.h"
+#include "platform/JavaBridgeRefs.h"
 #include "platform/JniUtils.h"
 #include "platform/QPlatform.h"
 
@@ -213,22 +214,22 @@ TEST_F(QPlatformJniTest, HashMapTurnsEveryValueIntoText) {
 }
 
 TEST_F(QPlatformJniTest, MissingJavaMethodOrClassIsANoOpWithNothingPending) {
-    const struct {
-        const char* cls;
-        const char* method;
-        const char* sig;
-    } cases[] = {
-        {"com/quonz/platform/AppPlatform", "noSuchMethod", "(Ljava/lang/String;)V"},
-        {"com/quonz/platform/AppPlatform", "shareMsg", "(Ljava/lang/String;)V"},
-        {"com/quonz/platform/AppPlatform", "showGDTInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V"},
-        {"com/quonz/platform/NoSuchClass", "openUrl", "(Ljava/lang/String;)V"},
-    };
+    // Looked up as JNI_OnLoad does, against a class without the bridge's methods and a missing class.
+    JavaBridgeRefs partial =
+        JavaBridgeRefs::lookUp(jni, "java/lang/Object", "com/quonz/platform/NoSuchClass");
+    EXPECT_FALSE(jni->ExceptionCheck());
+    EXPECT_NE(partial.platform, nullptr);
+    EXPECT_EQ(partial.openUrl, nullptr);
+    EXPECT_EQ(partial.shareMsg, nullptr);
+    EXPECT_EQ(partial.config, nullptr);
+    EXPECT_EQ(partial.initConfig, nullptr);
+    EXPECT_NE(partial.hashMapPut, nullptr);
     int before = callStaticInt("com/quonz/platform/AppPlatform", "callCount");
-    for (const auto& c : cases) {
-        EXPECT_FALSE(JniUtils::callStaticVoid(jni, c.cls, c.method, c.sig, {"x", "y"})) << c.method;
-        EXPECT_FALSE(jni->ExceptionCheck()) << c.method;
-    }
+    EXPECT_FALSE(JniUtils::callStaticVoid(jni, partial.platform, partial.openUrl, {"x"}));
+    EXPECT_FALSE(JniUtils::callStaticVoid(jni, partial.config, partial.initConfig, {"x"}));
+    EXPECT_FALSE(jni->ExceptionCheck());
     EXPECT_EQ(callStaticInt("com/quonz/platform/AppPlatform", "callCount"), before);
+    partial.release(jni);
 }
 
 TEST_F(QPlatformJniTest, LookupPlayersReachesTheDelegateOnlyForParsedJson) {
