@@ -19,6 +19,8 @@ public final class BridgeScenario {
     private BridgeScenario() {}
 
     static final String FOLLOW_US = "openUrl | https://www.facebook.com/quonz";
+    /** The share's message ends with the store page, then comes the picture. */
+    static final String SHARE_END = "https://play.google.com/store/apps/details?id=com.quonz.Brumblet | screenshoot.png";
 
     public static void main(String[] args) throws Exception {
         boolean ownThread = args[0].equals("own-thread");
@@ -27,12 +29,15 @@ public final class BridgeScenario {
         Path data = Files.createTempDirectory("brumblet-jvm-");
         try {
             AppPlatform.keepAll = true;
-            String[] game = {"--headless", "--frames", "720", "--seed", "5", "--lang", "en", "--data-dir",
+            String[] game = {"--headless", "--frames", "1950", "--seed", "5", "--lang", "en", "--data-dir",
                              data.toString(), "--script", args[2]};
             int status = ownThread ? GameLauncher.nativeRunGameOnOwnThread(game) : GameLauncher.nativeRunGame(game);
             expect(status == 0, "the game ended with status " + status);
             List<String> calls = AppPlatform.takeCalls();
-            expect(calls.equals(List.of(FOLLOW_US)), "the game's calls into Java were " + calls);
+            expect(calls.size() == 2 && calls.get(0).startsWith("shareMsg | ") && calls.get(0).endsWith(SHARE_END)
+                       && calls.get(1).equals(FOLLOW_US),
+                   "the game's calls into Java were " + calls);
+            System.out.println("the game called Java: " + calls);
         } finally {
             try (Stream<Path> files = Files.walk(data)) {
                 files.sorted(Comparator.reverseOrder()).map(Path::toFile).forEach(File::delete);
