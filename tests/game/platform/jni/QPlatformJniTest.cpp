@@ -3,6 +3,7 @@
 #include "engine/services/FileUtils.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/JavaBridgeRefs.h"
+#include "platform/JniExports.h"
 #include "platform/JniUtils.h"
 #include "platform/QPlatform.h"
 
@@ -386,4 +387,21 @@ TEST_F(QPlatformJniTest, AHundredThousandCallsLeakNoLocalReference) {
         jni->NewStringUTF("leak");
     jni->PopLocalFrame(nullptr);
     EXPECT_NE(takeVmOutput().find("JNI local refs"), std::string::npos);
+}
+
+TEST_F(QPlatformJniTest, UnloadForgetsTheJavaClassesAndALoadFindsThemAgain) {
+    JavaVM* vm = JniUtils::getJavaVM();
+    ASSERT_NE(vm, nullptr);
+    QPlatform::setDesktopProgramsEnabled(false);
+    JNI_OnUnload(vm, nullptr);
+    EXPECT_EQ(JavaBridgeRefs::installed(), nullptr);
+    EXPECT_EQ(JniUtils::getEnv(), nullptr);
+    const int before = callStaticInt("com/quonz/platform/AppPlatform", "callCount");
+    QPlatform::openUrl("https://example.com/unloaded");
+    EXPECT_EQ(callStaticInt("com/quonz/platform/AppPlatform", "callCount"), before);
+
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);
+    QPlatform::openUrl("https://example.com/loaded");
+    EXPECT_EQ(takeLastCall(), (std::vector<std::u16string>{u"openUrl", u"https://example.com/loaded"}));
+    QPlatform::setDesktopProgramsEnabled(true);
 }
