@@ -23,9 +23,15 @@ struct PlatformEvent {
     KeyCode key = KeyCode::Unknown;
 };
 
-/// Starts SDL's timer (and video when a window is wanted); false when it cannot.
+/// Starts SDL's timer and events (and video when a window is wanted) on the calling thread, before any
+/// worker thread exists; false with a log line when it cannot. A window needs a real display: SDL's
+/// off-screen and dummy video drivers count only when SDL_VIDEODRIVER names them.
 bool initPlatform(bool withVideo);
 void shutdownPlatform();
+/// From now on SIGINT and SIGTERM ask the run to end cleanly instead of killing the process.
+void catchStopSignals();
+/// True once SIGINT or SIGTERM arrived.
+bool stopSignalled();
 /// Monotonic seconds.
 double platformNow();
 /// Returns once platformNow() reaches the deadline, well within a millisecond of it.

@@ -353,19 +353,6 @@ bool sdlSnapsToPixels(RenderBackend& backend) {
     return sdl && sdl->snapsToPixels();
 }
 
-bool initPlatform(bool withVideo) {
-    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | (withVideo ? SDL_INIT_VIDEO : 0);
-    if (SDL_Init(flags) != 0) {
-        log(std::string("cannot start SDL: ") + SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
-void shutdownPlatform() {
-    SDL_Quit();
-}
-
 double platformNow() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
