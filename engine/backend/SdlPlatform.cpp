@@ -42,7 +42,8 @@ bool initPlatform(bool withVideo) {
     // Our own handlers end the run through the same clean path as a closed window, headless too, where
     // SDL's would only queue a quit event nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | (withVideo ? SDL_INIT_VIDEO : 0);
+    Uint32 flags =
+        SDL_INIT_TIMER | SDL_INIT_EVENTS | (withVideo ? SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER : 0);
     if (SDL_Init(flags) != 0) {
         log(std::string(withVideo ? "cannot open a window (is DISPLAY or WAYLAND_DISPLAY set?): "
                                   : "cannot start SDL: ") +
@@ -56,7 +57,7 @@ bool initPlatform(bool withVideo) {
     (void)SDL_GetCPUCacheLineSize();
     (void)SDL_SIMDGetAlignment();
     if (withVideo && !videoDriverShowsAWindow()) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         return false;
     }
     return true;
