@@ -3,6 +3,7 @@
 #include "engine/services/FileUtils.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/JavaBridgeRefs.h"
+#include "platform/JniExports.h"
 #include "platform/JniUtils.h"
 #include "platform/QPlatform.h"
 
@@ -151,6 +152,9 @@ TEST_F(QPlatformJniTest, TextsReachJavaExactly) {
 
 TEST_F(QPlatformJniTest, InterstitialPassesTheTwoGdtIdsToTheBridgeInstance) {
     SettingsDir settings(kSettings);
+    testing::internal::CaptureStderr();
+    callStatic("com/quonz/platform/AppPlatform", "nativeLoadConfig", "()V");
+    testing::internal::GetCapturedStderr();
     QPlatform::showGDTInterstitial();
     EXPECT_EQ(takeLastCall(),
               (std::vector<std::u16string>{u"showGDTInterstitial", u"1000000001", u"3000000000000003"}));
@@ -170,11 +174,12 @@ TEST_F(QPlatformJniTest, InterstitialPassesTheTwoGdtIdsToTheBridgeInstance) {
 TEST_F(QPlatformJniTest, LoadConfigHandsTheNineSettingsToInitConfigAsAHashMapOfStrings) {
     SettingsDir settings(kSettings);
     setenv("KTPLAY_KEY", "ENV010", 1);
+    const int before = callStaticInt("com/quonz/platform/AppConfig", "callCount");
     testing::internal::CaptureStderr();
     callStatic("com/quonz/platform/AppPlatform", "nativeLoadConfig", "()V");
     std::string log = testing::internal::GetCapturedStderr();
     unsetenv("KTPLAY_KEY");
-    EXPECT_EQ(callStaticInt("com/quonz/platform/AppConfig", "callCount"), 1);
+    EXPECT_EQ(callStaticInt("com/quonz/platform/AppConfig", "callCount"), before + 1);
     EXPECT_EQ(callStaticString("com/quonz/platform/AppConfig", "describeLastConfig"),
               u16(u"java.util.HashMap\n"
                   u"ADGDT_APP_ID=1000000001\n"
@@ -188,6 +193,36 @@ TEST_F(QPlatformJniTest, LoadConfigHandsTheNineSettingsToInitConfigAsAHashMapOfS
                   u"KTPLAY_SECRET=0000000000000000000000000000000000000009"));
     EXPECT_NE(log.find("config load end!"), std::string::npos) << log;
     EXPECT_EQ(log.find("0000000009"), std::string::npos) << "a setting reached the log";
+}
+
+TEST_F(QPlatformJniTest, SettingsAreReadOncePerConfigRequestAndKeptForTheInterstitial) {
+    SettingsDir settings(std::string(kSettings) + "not a setting\n");
+    const std::string file =
+        engine::FileUtils::getInstance()->getWritablePath() + DeploymentSettings::kFileName;
+    auto countIn = [](const std::string& log, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    testing::internal::CaptureStderr();
+    callStatic("com/quonz/platform/AppPlatform", "nativeLoadConfig", "()V");
+    std::ofstream(file, std::ios::app) << "ADGDT_APP_ID=1999999999\n";
+    for (int i = 0; i < 3; ++i) {
+        QPlatform::showGDTInterstitial();
+        EXPECT_EQ(takeLastCall(),
+                  (std::vector<std::u16string>{u"showGDTInterstitial", u"1000000001", u"3000000000000003"}));
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countIn(log, "is not KEY=value"), 1u) << log;
+
+    testing::internal::CaptureStderr();
+    callStatic("com/quonz/platform/AppPlatform", "nativeLoadConfig", "()V");
+    QPlatform::showGDTInterstitial();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(takeLastCall(),
+              (std::vector<std::u16string>{u"showGDTInterstitial", u"1999999999", u"3000000000000003"}));
+    EXPECT_EQ(countIn(log, "is not KEY=value"), 1u) << log;
 }
 
 TEST_F(QPlatformJniTest, HashMapTurnsEveryValueIntoText) {
@@ -352,4 +387,21 @@ TEST_F(QPlatformJniTest, AHundredThousandCallsLeakNoLocalReference) {
         jni->NewStringUTF("leak");
     jni->PopLocalFrame(nullptr);
     EXPECT_NE(takeVmOutput().find("JNI local refs"), std::string::npos);
+}
+
+TEST_F(QPlatformJniTest, UnloadForgetsTheJavaClassesAndALoadFindsThemAgain) {
+    JavaVM* vm = JniUtils::getJavaVM();
+    ASSERT_NE(vm, nullptr);
+    QPlatform::setDesktopProgramsEnabled(false);
+    JNI_OnUnload(vm, nullptr);
+    EXPECT_EQ(JavaBridgeRefs::installed(), nullptr);
+    EXPECT_EQ(JniUtils::getEnv(), nullptr);
+    const int before = callStaticInt("com/quonz/platform/AppPlatform", "callCount");
+    QPlatform::openUrl("https://example.com/unloaded");
+    EXPECT_EQ(callStaticInt("com/quonz/platform/AppPlatform", "callCount"), before);
+
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);
+    QPlatform::openUrl("https://example.com/loaded");
+    EXPECT_EQ(takeLastCall(), (std::vector<std::u16string>{u"openUrl", u"https://example.com/loaded"}));
+    QPlatform::setDesktopProgramsEnabled(true);
 }
