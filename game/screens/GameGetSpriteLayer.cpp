@@ -49,9 +49,12 @@ Ptr<Sprite> announcedSpirit(int kind) {
         sparkleAt = Vec2(0.5f, 0.2f);
     }
     QPlatform::save(spirit.get());
+    // Shown large: the dialog is where the player meets the new spirit (runs keep their own sizes).
     if (auto* animated = dynamic_cast<GameSprite*>(spirit.get())) {
-        animated->setScale(0.8f);
+        animated->setScale(GameGetSpriteLayer::kSpiritScale);
         animated->swingAction(kind);
+    } else {
+        spirit->setScale(GameGetSpriteLayer::kSpecialScale);
     }
     auto sparkle = ParticleSystem::create("eup.plist");
     const Size s = spirit->getContentSize();
