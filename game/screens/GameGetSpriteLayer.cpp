@@ -120,6 +120,7 @@ void GameGetSpriteLayer::initData() {
     auto share =
         captionedButton("8_share_00.png", "8_share_01.png", text("Share"), 40, Color3B::WHITE, onPress);
     share->setTag(kTagShare);
+    share->setMainButton(true);
     share->setPosition(at(0.5f, 0.15f));
     auto shareMenu = Menu::createWithItem(share);
     shareMenu->setPosition(0, 0);
