@@ -6,9 +6,9 @@
 #include "ShapeCounters.h"
 
 #include "engine/backend/ImageCodec.h"
-#include "engine/backend/RawSdlFloor.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/RenderQueue.h"
+#include "raw/RawSdlFloor.h"
 
 #include <benchmark/benchmark.h>
 

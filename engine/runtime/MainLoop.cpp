@@ -66,6 +66,7 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
         }
     }
     initPlatform(false);
+    app.applicationWillLaunch();
     Director* d = Director::getInstance();
     d->setRenderBackend(createOffscreenBackend(o.width, o.height));
     if (!d->getRenderBackend()) return 1;
