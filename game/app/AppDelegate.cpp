@@ -168,9 +168,16 @@ RunHooks AppDelegate::runHooks() {
     };
     const std::string dumpFile = optionValue(options_, kDumpStateOption);
     hooks.beforeExit = [dumpFile, autoplayFile, player = autoPlayer_] {
-        if (!dumpFile.empty() && !writeStateDump(dumpFile)) log("cannot write the state dump " + dumpFile);
-        if (player && !player->writeScript(autoplayFile))
+        bool ok = true;
+        if (!dumpFile.empty() && !writeStateDump(dumpFile)) {
+            log("cannot write the state dump " + dumpFile);
+            ok = false;
+        }
+        if (player && !player->writeScript(autoplayFile)) {
             log("cannot write the autoplay script " + autoplayFile);
+            ok = false;
+        }
+        return ok;
     };
     return hooks;
 }
