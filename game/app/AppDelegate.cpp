@@ -15,6 +15,7 @@
 #include "platform/PlayTimeLimit.h"
 #include "platform/QPlatform.h"
 #include "scenery/GameAnimation.h"
+#include "scenery/SceneBuilders.h"
 #include "screens/GameStartUI.h"
 
 #include <filesystem>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr float kDesignWidth = 680.4f;
 constexpr float kDesignHeight = 1209.6f;
+// Windows shaped like phones are filled; wider or narrower ones show the nearest phone shape.
+constexpr FrameRatioRange kPhoneRatios{0.45f, 0.75f};
 constexpr const char* kMusic = "bgSound.mp3";
 constexpr const char* kDumpStateOption = "dump-state";
 constexpr const char* kPlayTimeLimitOption = "play-time-limit";
@@ -64,7 +67,10 @@ void AppDelegate::applicationWillLaunch() {
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* d = Director::getInstance();
     // The engine's main loop installs the view before launching; there is nothing to create here.
+    d->setFrameRatioRange(kPhoneRatios);
     d->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    // Screens without a sky of their own sit on the title's.
+    d->setBackdropColor(sceneSkyColor(1));
     useSearchPaths();
     d->setAnimationInterval(1.0 / 60);
     QPlatform::getInstance();
