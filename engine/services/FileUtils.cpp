@@ -63,7 +63,12 @@ std::string FileUtils::defaultWritablePath() {
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::string dir = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    std::string dir;
+    {
+        std::lock_guard<std::mutex> lock(writablePathMutex_);
+        dir = writablePath_;
+    }
+    if (dir.empty()) dir = defaultWritablePath();
     if (dir.back() != '/') dir += '/';
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -72,6 +77,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(writablePathMutex_);
     writablePath_ = dir;
 }
 

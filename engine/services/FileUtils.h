@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ public:
     std::optional<std::string> getContents(const std::string& name) const;
 
     /// Directory for progress and pictures the game writes, with a trailing '/'; created on demand.
+    /// Safe to call from any thread (the Java part reads settings there on its own threads).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
     /// Writes a file atomically (checked writes, sync, rename); on failure logs why and keeps the old file.
@@ -33,6 +35,7 @@ public:
 private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
+    mutable std::mutex writablePathMutex_;
     std::string writablePath_;
 };
 
