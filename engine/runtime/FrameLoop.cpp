@@ -4,6 +4,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MainLoop.h"
+#include "engine/services/UserDefault.h"
 
 namespace engine {
 
@@ -11,6 +12,8 @@ void Lifecycle::background() {
     if (inBackground_) return;
     inBackground_ = true;
     app_.applicationDidEnterBackground();
+    // A phone may end a background app without a word: the main file alone must hold the progress.
+    if (UserDefault* store = UserDefault::peekInstance()) store->checkpoint();
 }
 
 void Lifecycle::foreground() {
@@ -59,17 +62,13 @@ bool FrameLoop::dispatch(const std::vector<PlatformEvent>& events) {
 
 int FrameLoop::stepTo(double now) {
     Director* d = Director::getInstance();
-    pending_ += now - last_;
+    const int due = clock_.advance(now - last_);
     last_ = now;
-    int due = 0;
-    while (pending_ >= kStep && due < kMaxCatchUpSteps) {
+    for (int i = 0; i < due; ++i) {
         d->step(static_cast<float>(kStep));
         ++steps_;
         if (hooks_.afterStep) hooks_.afterStep(steps_);
-        pending_ -= kStep;
-        ++due;
     }
-    if (due == kMaxCatchUpSteps) pending_ = 0;
     return due;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/runtime/FixedStep.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +31,7 @@ private:
 /// 60 Hz steps, catching up a bounded number of steps after a stall instead of spiralling.
 class FrameLoop {
 public:
-    static constexpr double kStep = 1.0 / 60.0;
-    static constexpr int kMaxCatchUpSteps = 8;
+    static constexpr double kStep = FixedStep::kStep;
 
     /// `now` is the monotonic time in seconds the first frame is measured from.
     FrameLoop(Application& app, const RunHooks& hooks, double now);
@@ -39,7 +40,7 @@ public:
     /// Runs the steps that are due at `now`; returns how many ran.
     int stepTo(double now);
     /// Seconds until the next step falls due.
-    double untilNextStep() const { return kStep - pending_; }
+    double untilNextStep() const { return clock_.untilNextStep(); }
     /// Steps run since the start.
     uint64_t steps() const { return steps_; }
     Lifecycle& lifecycle() { return lifecycle_; }
@@ -48,7 +49,7 @@ private:
     const RunHooks& hooks_;
     Lifecycle lifecycle_;
     double last_;
-    double pending_ = 0;
+    FixedStep clock_;
     uint64_t steps_ = 0;
 };
 

@@ -227,18 +227,20 @@ void GameScene::newGuideEnd() {
     panel->addChild(dim);
     addChild(panel, kZGuideEnd, kTagEndPanel);
 
-    if (auto title = arialLabel("教程结束", 80, Color3B::WHITE)) {
+    StringMgr* strings = StringMgr::getInstance();
+    if (auto title = arialLabel(strings->getValue("GuideEnd"), 80, Color3B::WHITE)) {
         title->setPosition(0.5f * ps.width, 0.7f * ps.height);
+        fitToWidth(title.get(), 0.9f * ps.width);
         panel->addChild(title);
     }
     const struct {
-        const char* text;
+        const char* textKey;
         int tag;
         float fy;
-    } buttons[] = {{"懂了", kTagUnderstood, 0.5f}, {"没懂", kTagAgain, 0.35f}};
+    } buttons[] = {{"GuideGotIt", kTagUnderstood, 0.5f}, {"GuideAgain", kTagAgain, 0.35f}};
     for (const auto& b : buttons) {
-        auto item = captionedButton("4_guanzhu_00.png", "4_guanzhu_01.png", b.text, 40, kButtonTextColor,
-                                    [this](MenuItem* sender) { menuCallBack(sender); });
+        auto item = captionedButton("4_guanzhu_00.png", "4_guanzhu_01.png", strings->getValue(b.textKey), 40,
+                                    kButtonTextColor, [this](MenuItem* sender) { menuCallBack(sender); });
         if (!item) continue;
         item->setTag(b.tag);
         item->setPosition(0.5f * ps.width, b.fy * ps.height);

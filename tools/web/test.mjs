@@ -55,14 +55,17 @@ try {
     if (await page.$eval("#message", (m) => !m.hidden))
       fail(`the page shows "${await page.$eval("#message", (m) => m.textContent)}"`);
   };
-  // The stored values, read from the store file in the page's persistent folder with SQLite itself.
+  // The stored values, read with SQLite itself from a copy of the store file and its write-ahead log as
+  // they are in the page's persistent folder.
   const stored = async () => {
-    const bytes = await page.evaluate((file) => Array.from(FS.readFile(file)), storeFile);
-    const copy = path.join(profile, "store-copy.sqlite");
-    fs.writeFileSync(copy, Buffer.from(bytes));
+    const files = await page.evaluate((file) => [file, file + "-wal"].filter((f) => FS.analyzePath(f).exists)
+      .map((f) => [f.split("/").pop(), Array.from(FS.readFile(f))]), storeFile);
+    const copyDir = fs.mkdtempSync(path.join(profile, "store-"));
+    for (const [name, bytes] of files) fs.writeFileSync(path.join(copyDir, name), Buffer.from(bytes));
     const rows = execFileSync("python3", ["-c",
       "import json,sqlite3,sys; print(json.dumps(dict(sqlite3.connect(sys.argv[1]).execute('SELECT key, value FROM entries'))))",
-      copy]);
+      path.join(copyDir, path.basename(storeFile))]);
+    fs.rmSync(copyDir, { recursive: true, force: true });
     return JSON.parse(rows);
   };
   const waitForStored = async (what, test, seconds) => {

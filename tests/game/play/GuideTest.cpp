@@ -2,6 +2,7 @@
 // start, three swaps, the long press, the tap at the first contact, the wave, and the hand-over.
 #include "app/AutoPlayer.h"
 #include "core/StoredKeys.h"
+#include "core/StringMgr.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/services/UserDefault.h"
@@ -344,7 +345,7 @@ TEST_F(GuideTest, ASpiritEndsTheTutorialWithThePanel) {
     std::vector<Label*> labels;
     collect(panel, labels);
     ASSERT_FALSE(labels.empty());
-    EXPECT_EQ(labels[0]->getString(), "教程结束");
+    EXPECT_EQ(labels[0]->getString(), StringMgr::getInstance()->getValue("GuideEnd"));
     std::vector<MenuItemSprite*> items;
     collect(panel, items);
     ASSERT_EQ(items.size(), 2u);
