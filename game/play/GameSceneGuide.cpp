@@ -79,11 +79,13 @@ bool monstersStandRight(const GameRoles* a, const GameObstacles* g) {
 } // namespace
 
 void GameScene::initGuideHints() {
+    // Under the monsters (which stand at 0.2 H): the blocks the player must read all come from above, so
+    // the hints cover no lane while they are shown.
     const bool chinese = StringMgr::isChinese();
-    tapHint = hint(this, chinese ? "tab_cn.png" : "tab.png", 0.25f, 0.52f, true);
-    tapHand = hint(this, "clickhand.png", 0.25f, 0.42f, true);
-    longPressHint = hint(this, chinese ? "longpress_cn.png" : "longpress.png", 0.75f, 0.52f, false);
-    longPressHand = hint(this, "longpresshand.png", 0.75f, 0.42f, false);
+    tapHint = hint(this, chinese ? "tab_cn.png" : "tab.png", 0.25f, kGuideHintY, true);
+    tapHand = hint(this, "clickhand.png", 0.25f, kGuideHandY, true);
+    longPressHint = hint(this, chinese ? "longpress_cn.png" : "longpress.png", 0.75f, kGuideHintY, false);
+    longPressHand = hint(this, "longpresshand.png", 0.75f, kGuideHandY, false);
 }
 
 void GameScene::guideFrameChecks() {

@@ -60,6 +60,11 @@ TEST_F(StoreKillTest, KilledAtRandomMomentsTheStoreStaysWholeAndNoCounterGoesBac
             reported = n;
         ::close(report[0]);
 
+        if (!fs::exists(file())) {
+            // Killed before the store was first created: nothing was set, nothing can be lost.
+            EXPECT_EQ(reported, lastCount) << "round " << round;
+            continue;
+        }
         ASSERT_EQ(queryOn(file(), "PRAGMA integrity_check"), "ok") << "round " << round;
         const int count = storedInt(file(), "count"), total = storedInt(file(), "total");
         EXPECT_GE(count, reported) << "round " << round << ": a value whose set returned was lost";

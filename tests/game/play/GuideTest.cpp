@@ -120,10 +120,10 @@ TEST_F(GuideTest, StartsFrozenWithTheTapHints) {
         Sprite* hint;
         float fx, fy;
         bool visible;
-    } hints[] = {{layer->tapHint, 0.25f, 0.52f, true},
-                 {layer->tapHand, 0.25f, 0.42f, true},
-                 {layer->longPressHint, 0.75f, 0.52f, false},
-                 {layer->longPressHand, 0.75f, 0.42f, false}};
+    } hints[] = {{layer->tapHint, 0.25f, GameScene::kGuideHintY, true},
+                 {layer->tapHand, 0.25f, GameScene::kGuideHandY, true},
+                 {layer->longPressHint, 0.75f, GameScene::kGuideHintY, false},
+                 {layer->longPressHand, 0.75f, GameScene::kGuideHandY, false}};
     for (const auto& h : hints) {
         ASSERT_TRUE(h.hint);
         EXPECT_EQ(h.hint->getParent(), layer);

@@ -81,6 +81,7 @@ def roles_action():
 def setpicture():
     f = {}
     f["4_di.png"] = ui.switch_base()
+    f["4_card.png"] = ui.soft_card()
     # a pale knob: the game writes a pink "on" and a black "off" on it, both must stand out
     f["4_anniu_00.png"] = ui.button(112, 72, PAPER)
     f["4_anniu_01.png"] = ui.button(112, 72, PAPER, pressed=True)

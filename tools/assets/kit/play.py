@@ -10,16 +10,23 @@ from .palette import BARK, GOLD, TEXT_INK
 
 TRUNK_W = 100
 TRUNK_H = 1240  # taller than the design height 1209.6: two pieces always cover the screen
+JOINT_CALM = 40  # rows at each end of a trunk piece where the bark runs straight
 BLOCK = 80  # normal block: 80 x 80, the size of the holder "bb.png"
 
 
 def trunk(width=TRUNK_W, height=TRUNK_H, opaque=True):
-    """Bark that tiles vertically (its pattern is periodic in the height)."""
+    """Bark that joins seamlessly however much two pieces overlap (they meet edge to edge at first, then
+    overlap by 15 pt): towards both ends the grain runs straight and the rings fade out, so the top and
+    bottom rows are alike wherever they are cut."""
     ys, xs = np.mgrid[0:height, 0:width].astype(np.float32)
     u = xs / (width - 1)
     per = 2 * math.pi / height
-    grain = (np.sin(xs * 0.55 + 3 * np.sin(ys * per * 7)) * 0.5 + np.sin(xs * 0.23 + 2 * np.sin(ys * per * 3 + 1.0)) * 0.5)
-    rings = np.maximum(0, np.sin(ys * per * 11 + np.sin(xs * 0.1) * 0.6)) ** 24
+    ends = np.minimum(ys, height - 1 - ys)
+    calm = np.clip((ends - JOINT_CALM) / JOINT_CALM, 0, 1)
+    calm = calm * calm * (3 - 2 * calm)  # smooth: full pattern in the middle, straight grain at the ends
+    grain = (np.sin(xs * 0.55 + 3 * calm * np.sin(ys * per * 7)) * 0.5 +
+             np.sin(xs * 0.23 + 2 * calm * np.sin(ys * per * 3 + 1.0)) * 0.5)
+    rings = calm * np.maximum(0, np.sin(ys * per * 11 + np.sin(xs * 0.1) * 0.6)) ** 24
     shade = 0.80 + 0.32 * np.clip(np.sin(u * math.pi), 0, 1) ** 0.6 - 0.10 * u
     base = np.array(BARK, np.float32)
     col = base[None, None, :] * (shade[..., None] + 0.05 * grain[..., None] - 0.22 * rings[..., None])
@@ -31,7 +38,7 @@ def trunk(width=TRUNK_W, height=TRUNK_H, opaque=True):
     arr[..., :3] = np.clip(col, 0, 255).astype(np.uint8)
     arr[..., 3] = 255
     im = Image.fromarray(arr, "RGBA")
-    # knots, repeated with the period of the picture
+    # knots, all well inside the piece
     c = Canvas(width, height, 2)
     for k, (fy, fx) in enumerate(((0.07, 0.3), (0.31, 0.68), (0.55, 0.35), (0.79, 0.62))):
         y, x = fy * height, fx * width
@@ -287,18 +294,18 @@ def pause_button():
     return c.result()
 
 
-def bubble(text, w=224, h=116):
-    """Hint bubble pointing down at the hand below it; narrow enough to stay clear of the trunk."""
+def bubble(text, w=224, h=100):
+    """Hint bubble under the hand, its tail pointing up at it; narrow enough to stay clear of the trunk."""
     c = Canvas(w, h)
     g = c.layer()
-    g.rrect(4, 4, w - 4, h - 20, 22, (255, 255, 255))
-    g.poly([(w / 2 - 14, h - 22), (w / 2 + 14, h - 22), (w / 2, h - 5)], (255, 255, 255))
+    g.rrect(4, 18, w - 4, h - 4, 22, (255, 255, 255))
+    g.poly([(w / 2 - 14, 20), (w / 2 + 14, 20), (w / 2, 4)], (255, 255, 255))
     g = g.outlined(3)
     c.paste(g)
     lines = text.split("\n")
     size = 24 if any(ord(ch) > 0x2E80 for ch in text) else 22
     for i, line in enumerate(lines):
-        y = (h - 20) / 2 + (i - (len(lines) - 1) / 2) * (size + 6)
+        y = 18 + (h - 22) / 2 + (i - (len(lines) - 1) / 2) * (size + 6)
         c.text(w / 2, y, line, size, TEXT_INK)
     return c.result()
 
