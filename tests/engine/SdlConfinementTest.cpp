@@ -27,13 +27,15 @@ TEST(SdlConfinement, OnlyBackendIncludesSdlHeaders) {
             std::ifstream in(entry.path());
             std::string line;
             while (std::getline(in, line))
-                if (std::regex_search(line, sdlInclude)) offenders.push_back(entry.path().string() + ": " + line);
+                if (std::regex_search(line, sdlInclude))
+                    offenders.push_back(entry.path().string() + ": " + line);
         }
     }
     EXPECT_GT(scanned, 20u);
     EXPECT_TRUE(offenders.empty()) << [&] {
         std::string all;
-        for (auto& o : offenders) all += o + "\n";
+        for (auto& o : offenders)
+            all += o + "\n";
         return all;
     }();
 }
