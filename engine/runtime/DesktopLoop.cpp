@@ -63,9 +63,10 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
     if (!app.applicationDidFinishLaunching()) return 1;
     DesktopHost host(app, o, hooks, *win);
     runPacedLoop(host);
-    if (!o.screenshotFile.empty()) writeScreenshot(o.screenshotFile);
-    if (hooks.beforeExit) hooks.beforeExit();
-    return 0;
+    int status = 0;
+    if (!o.screenshotFile.empty() && !writeScreenshot(o.screenshotFile)) status = 1;
+    if (hooks.beforeExit && !hooks.beforeExit()) status = 1;
+    return status;
 }
 
 } // namespace engine

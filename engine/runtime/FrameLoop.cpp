@@ -4,6 +4,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MainLoop.h"
+#include "engine/services/UserDefault.h"
 
 namespace engine {
 
@@ -11,6 +12,8 @@ void Lifecycle::background() {
     if (inBackground_) return;
     inBackground_ = true;
     app_.applicationDidEnterBackground();
+    // A phone may end a background app without a word: the main file alone must hold the progress.
+    if (UserDefault* store = UserDefault::peekInstance()) store->checkpoint();
 }
 
 void Lifecycle::foreground() {

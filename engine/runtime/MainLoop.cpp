@@ -11,6 +11,7 @@
 #include "engine/runtime/WindowedRun.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 
 #include <algorithm>
 #include <charconv>
@@ -119,7 +120,7 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
             if (!writeScreenshot(file)) status = 1;
     }
     if (!o.screenshotFile.empty() && !writeScreenshot(o.screenshotFile)) status = 1;
-    if (hooks.beforeExit) hooks.beforeExit();
+    if (hooks.beforeExit && !hooks.beforeExit()) status = 1;
     return status;
 }
 
@@ -217,6 +218,9 @@ void applyCommonOptions(const RunOptions& o) {
 int runApplication(Application& app, const RunOptions& options, const RunHooks& hooks) {
     applyCommonOptions(options);
     int rc = options.headless ? runHeadless(app, options, hooks) : runWindowed(app, options, hooks);
+    // Every clean end (the window closed, the game ended itself, a stop signal ended the loop) comes
+    // through here: checkpointed and closed, the store's main file alone holds everything.
+    UserDefault::resetInstance();
     Director::resetInstance();
     // The device closes while SDL still runs.
     AudioEngine::getInstance()->setDevice(nullptr);

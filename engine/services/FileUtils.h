@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,10 @@ public:
     std::optional<std::string> getContents(const std::string& name) const;
 
     /// Directory for progress and pictures the game writes, with a trailing '/'; created on demand.
+    /// Safe to call from any thread (the Java part reads settings there on its own threads).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
-    /// Writes a file atomically (temporary file + rename) so a crash never leaves half a file.
+    /// Writes a file atomically (checked writes, sync, rename); on failure logs why and keeps the old file.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     /// The default writable directory: $XDG_DATA_HOME/brumblet, else ~/.local/share/brumblet.
     static std::string defaultWritablePath();
@@ -33,6 +35,7 @@ public:
 private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
+    mutable std::mutex writablePathMutex_;
     std::string writablePath_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "play/GameObstacles.h"
 #include "play/GameScene.h"
+#include "play/TintShine.h"
 
 #include <iterator>
 
@@ -138,6 +139,7 @@ void GameScene::collsionEffect(int, Sprite* obstacle, int kind) {
     burst->setPosition(Vec2(static_cast<float>(burstX), obstacle->getPositionY()));
     addChild(burst, kZBurst);
     burst->setColor(obstacle->getColor());
+    addTintShine(burst.get(), "baozha.png");
     burst->runAction(Sequence::create(
         Spawn::create(ScaleTo::create(kBurstSeconds, kBurstEndScale), FadeOut::create(kBurstSeconds)),
         RemoveSelf::create(true)));
