@@ -12,7 +12,6 @@ namespace {
 constexpr int kHolderKind = 10;
 constexpr int kFrames = 8;
 constexpr float kFrameDelay = 0.1f;
-constexpr float kChangeSideSeconds = 0.05f;
 
 std::string numbered(const std::string& prefix, int n, const char* suffix) {
     // At least two digits, as the frames are named; no fixed buffer for a wide number to outgrow.
