@@ -140,7 +140,7 @@ bool ParticleSystem::loadFromFile(const std::string& plistFile) {
         positionType_ = ParticlePositionType::Grouped;
     else {
         if (!type.empty() && type != "free")
-            logOnce("particle file " + plistFile + ": unknown positionType " + type);
+            logOnce("particle file " + plistFile + ": unknown positionType " + type.substr(0, 32));
         positionType_ = ParticlePositionType::Free;
     }
     const std::string texture = valueAt(m, "texture").asString();
