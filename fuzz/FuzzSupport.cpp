@@ -8,18 +8,29 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace fuzzsupport {
 
 namespace {
+void removeFolder();
+
 std::string& folder() {
     static std::string dir = [] {
-        char templ[] = "/tmp/brumblet-fuzz-XXXXXX";
-        const char* made = mkdtemp(templ);
-        return made ? std::string(made) + "/" : std::string("/tmp/");
+        // Every input is written out once: in memory that costs microseconds, on a disk milliseconds.
+        std::string templ =
+            access("/dev/shm", W_OK) == 0 ? "/dev/shm/brumblet-fuzz-XXXXXX" : "/tmp/brumblet-fuzz-XXXXXX";
+        if (!mkdtemp(templ.data())) return std::string("/tmp/");
+        std::atexit(removeFolder);
+        return templ + "/";
     }();
     return dir;
+}
+
+void removeFolder() {
+    std::error_code ec;
+    if (folder().find("/brumblet-fuzz-") != std::string::npos) std::filesystem::remove_all(folder(), ec);
 }
 } // namespace
 
