@@ -40,5 +40,8 @@ std::unique_ptr<AudioDevice> createNullAudioDevice();
 std::unique_ptr<AudioDevice> createSdlAudioDevice();
 /// The SDL2_mixer device when audio output works, else (with one log line) the silent device.
 std::unique_ptr<AudioDevice> createAudioDevice();
+/// What createAudioDevice() gives, opened on a thread of its own while the caller goes on (decoding, say);
+/// the first call that needs the device waits for it. Start it after the platform is initialised.
+std::unique_ptr<AudioDevice> createAudioDeviceInBackground();
 
 } // namespace engine

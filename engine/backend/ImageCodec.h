@@ -7,9 +7,10 @@ namespace engine {
 
 /// Decodes PNG or JPEG bytes; an empty image when they are not a picture.
 Image decodeImage(const std::string& bytes);
-/// Writes an image as PNG with alpha.
+/// Writes an image as PNG with alpha, replacing the file only when every byte reached the disk; false
+/// (logged once, the old file kept) otherwise.
 bool savePng(const Image& image, const std::string& path);
-/// Writes an image as JPEG (alpha dropped).
+/// Writes an image as JPEG (alpha dropped), with the same guarantees as savePng.
 bool saveJpg(const Image& image, const std::string& path, int quality = 90);
 
 } // namespace engine

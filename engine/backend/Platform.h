@@ -7,7 +7,16 @@ namespace engine {
 
 /// What the desktop platform reports between frames. Positions are in output pixels (y down).
 struct PlatformEvent {
-    enum class Type { Quit, PointerDown, PointerMove, PointerUp, KeyReleased, Background, Foreground, Resized };
+    enum class Type {
+        Quit,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyReleased,
+        Background,
+        Foreground,
+        Resized
+    };
     Type type;
     int pointerId = 0;
     float x = 0, y = 0;
@@ -19,6 +28,7 @@ bool initPlatform(bool withVideo);
 void shutdownPlatform();
 /// Monotonic seconds.
 double platformNow();
-void platformSleep(double seconds);
+/// Returns once platformNow() reaches the deadline, well within a millisecond of it.
+void platformSleepUntil(double deadline);
 
 } // namespace engine

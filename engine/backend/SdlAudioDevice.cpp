@@ -1,12 +1,17 @@
 #include "engine/backend/AudioDevice.h"
+#include "engine/backend/PendingAudioDevice.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
+#include <future>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -17,9 +22,30 @@ constexpr int kInitialChannels = 16;
 // Enough for every effect the game can overlap; past it the oldest effect gives way.
 constexpr int kMaxChannels = 64;
 
+// The sound library reports every device it probes on stderr before SDL gives up; our one line says
+// it better. SDL loads the library itself, so its error handler is reached through the same handle.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceSoundLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return;
+        using SetHandler = int (*)(AlsaErrorHandler);
+        // Kept loaded: the handler must stay valid for as long as SDL may call into the library.
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(quietAlsaError);
+    });
+}
+
 class SdlAudioDevice final : public AudioDevice {
 public:
-    static std::unique_ptr<SdlAudioDevice> open(std::string& why) {
+    /// Opens the output; on failure says why, and whether SDL's audio subsystem is still to be closed
+    /// (which can take a tenth of a second, so the caller chooses when).
+    static std::unique_ptr<SdlAudioDevice> open(std::string& why, bool& subsystemOpen) {
+        subsystemOpen = false;
+        silenceSoundLibrary();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
             return nullptr;
@@ -29,7 +55,7 @@ public:
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             why = Mix_GetError();
             Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystemOpen = true;
             return nullptr;
         }
         Mix_AllocateChannels(kInitialChannels);
@@ -162,16 +188,48 @@ private:
 
 } // namespace
 
+namespace {
+
+// Opens the output and, when that fails, closes what it started before returning.
+std::unique_ptr<AudioDevice> openNow(std::string& why) {
+    bool subsystemOpen = false;
+    auto device = SdlAudioDevice::open(why, subsystemOpen);
+    if (subsystemOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device;
+}
+
+std::unique_ptr<AudioDevice> silentBecause(const std::string& why) {
+    log("audio: no audio output (" + why + "); the game runs silent");
+    return createNullAudioDevice();
+}
+
+} // namespace
+
 std::unique_ptr<AudioDevice> createSdlAudioDevice() {
     std::string why;
-    return SdlAudioDevice::open(why);
+    return openNow(why);
 }
 
 std::unique_ptr<AudioDevice> createAudioDevice() {
     std::string why;
-    if (auto device = SdlAudioDevice::open(why)) return device;
-    log("audio: no audio output (" + why + "); the game runs silent");
-    return createNullAudioDevice();
+    if (auto device = openNow(why)) return device;
+    return silentBecause(why);
+}
+
+std::unique_ptr<AudioDevice> createAudioDeviceInBackground() {
+    std::promise<std::unique_ptr<AudioDevice>> promise;
+    std::future<std::unique_ptr<AudioDevice>> future = promise.get_future();
+    std::thread opener([promise = std::move(promise)]() mutable {
+        std::string why;
+        bool subsystemOpen = false;
+        std::unique_ptr<AudioDevice> device = SdlAudioDevice::open(why, subsystemOpen);
+        if (!device) device = silentBecause(why);
+        promise.set_value(std::move(device));
+        // Closing a subsystem that never opened a device waits for SDL's device watcher; nobody needs
+        // to wait for that, so it happens here, after the game has its (silent) device.
+        if (subsystemOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    });
+    return createPendingAudioDevice(std::move(future), std::move(opener));
 }
 
 } // namespace engine

@@ -1,10 +1,10 @@
-// System-font text through fontconfig (finding files by family name) and SDL_ttf (drawing them).
+// System-font text: the platform's font lookup finds the files by family name, SDL_ttf draws them.
+#include "engine/backend/FontLookup.h"
 #include "engine/backend/FontRasterizer.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,32 +14,6 @@
 namespace engine {
 
 namespace {
-
-/// Asks fontconfig for the best file of a pattern; `mustCover` (0: anything) is a character the font has
-/// to hold, so a Latin font is never taken for Chinese.
-std::string matchFont(const std::string& family, const char* lang, FcChar32 mustCover) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return {};
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (lang) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string path;
-    if (match) {
-        FcChar8* file = nullptr;
-        FcCharSet* charset = nullptr;
-        bool covers =
-            mustCover == 0 || (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
-                               FcCharSetHasChar(charset, mustCover));
-        if (covers && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            path = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return path;
-}
 
 class SdlFontRasterizer : public FontRasterizer {
 public:
@@ -55,11 +29,11 @@ public:
         std::string path;
         if (cjk) {
             // 中: a font that has it has the common Chinese characters the game shows.
-            path = matchFont("sans-serif", "zh-cn", 0x4E2D);
+            path = findFontFile("sans-serif", "zh-cn", 0x4E2D);
             if (path.empty()) logOnce("no Chinese font found; Chinese text falls back to " + family);
         }
-        if (path.empty()) path = matchFont(family.empty() ? "sans-serif" : family, nullptr, 0);
-        if (path.empty()) path = matchFont("sans-serif", nullptr, 0);
+        if (path.empty()) path = findFontFile(family.empty() ? "sans-serif" : family, nullptr, 0);
+        if (path.empty()) path = findFontFile("sans-serif", nullptr, 0);
         if (path.empty()) logOnce("no system font found for " + family);
         resolved_[key] = path;
         return path;

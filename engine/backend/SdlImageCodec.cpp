@@ -2,11 +2,15 @@
 #include "engine/backend/ImageCodec.h"
 #include "engine/backend/ImageHeader.h"
 
+#include "engine/base/AtomicFile.h"
+#include "engine/base/Log.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -26,6 +30,71 @@ SDL_Surface* surfaceFromImage(const Image& image) {
         std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, image.pixel(0, y),
                     static_cast<size_t>(image.width) * 4);
     return s;
+}
+
+// The encoders write into memory: SDL_image does not report a failed buffered write to a file, so the
+// file itself is written by a writer that checks every step and replaces the old picture only at the end.
+struct MemoryOut {
+    std::string bytes;
+    size_t pos = 0;
+};
+
+MemoryOut& memoryOf(SDL_RWops* rw) {
+    return *static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+}
+
+SDL_RWops* openMemoryOut(MemoryOut& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(memoryOf(r).bytes.size()); };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        MemoryOut& m = memoryOf(r);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.pos)
+                                                    : static_cast<Sint64>(m.bytes.size());
+        if (base + offset < 0) return -1;
+        m.pos = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(m.pos);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* data, size_t size, size_t count) -> size_t {
+        MemoryOut& m = memoryOf(r);
+        const size_t n = size * count;
+        if (m.bytes.size() < m.pos + n) m.bytes.resize(m.pos + n);
+        std::memcpy(m.bytes.data() + m.pos, data, n);
+        m.pos += n;
+        return count;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+
+bool saveEncoded(const Image& image, const std::string& path,
+                 const std::function<int(SDL_Surface*, SDL_RWops*)>& encode) {
+    ensureImageLibrary();
+    if (image.empty()) return false;
+    SDL_Surface* s = surfaceFromImage(image);
+    if (!s) return false;
+    MemoryOut out;
+    SDL_RWops* rw = openMemoryOut(out);
+    const bool encoded = rw && encode(s, rw) == 0;
+    if (rw) SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    if (!encoded) {
+        logOnce("cannot encode the picture " + path);
+        return false;
+    }
+    std::string why;
+    if (!writeFileAtomically(path, out.bytes, &why)) {
+        logOnce(why + "; the previous picture is kept");
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -67,23 +136,13 @@ Image decodeImage(const std::string& bytes) {
 }
 
 bool savePng(const Image& image, const std::string& path) {
-    ensureImageLibrary();
-    if (image.empty()) return false;
-    SDL_Surface* s = surfaceFromImage(image);
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return saveEncoded(image, path, [](SDL_Surface* s, SDL_RWops* out) { return IMG_SavePNG_RW(s, out, 0); });
 }
 
 bool saveJpg(const Image& image, const std::string& path, int quality) {
-    ensureImageLibrary();
-    if (image.empty()) return false;
-    SDL_Surface* s = surfaceFromImage(image);
-    if (!s) return false;
-    bool ok = IMG_SaveJPG(s, path.c_str(), quality) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return saveEncoded(image, path, [quality](SDL_Surface* s, SDL_RWops* out) {
+        return IMG_SaveJPG_RW(s, out, 0, quality);
+    });
 }
 
 } // namespace engine

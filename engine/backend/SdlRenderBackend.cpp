@@ -7,10 +7,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace engine {
 
@@ -385,8 +387,20 @@ double platformNow() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
-void platformSleep(double seconds) {
-    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+void platformSleepUntil(double deadline) {
+    // The system's sleep wakes up late by a varying amount, so sleep only up to a margin before the
+    // deadline and yield the rest away. The margin follows the lateness actually seen, so a quiet machine
+    // spends little time yielding and a busy one still wakes in time.
+    thread_local double margin = 0.001;
+    for (double left = deadline - platformNow(); left > margin; left = deadline - platformNow()) {
+        const double asked = left - margin;
+        const double before = platformNow();
+        std::this_thread::sleep_for(std::chrono::duration<double>(asked));
+        const double late = (platformNow() - before) - asked;
+        margin = std::clamp(late > margin ? late * 1.25 : margin * 0.99 + late * 0.01, 0.0002, 0.004);
+    }
+    while (platformNow() < deadline)
+        std::this_thread::yield();
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,5 +9,11 @@ namespace engine {
 void log(std::string_view line);
 /// Logs a line only the first time this exact text is seen, for failures that would repeat every frame.
 void logOnce(const std::string& line);
+
+/// Receives every line the engine logs, instead of standard error.
+using LogSink = std::function<void(std::string_view line)>;
+/// Installs a sink (an empty one restores standard error). Either way logOnce forgets what it has seen,
+/// so whoever listens from now on hears each once-only line again.
+void setLogSink(LogSink sink);
 
 } // namespace engine

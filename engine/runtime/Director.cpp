@@ -6,7 +6,9 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -69,11 +71,23 @@ void Director::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
     TextureCache::getInstance()->removeAllTextures();
     backend_ = std::move(backend);
     ++backendGeneration_;
-    updateViewport();
+    chooseFrame();
 }
 
 void Director::setDesignResolutionSize(float width, float height) {
     designSize_ = Size(width, height);
+    chooseFrame();
+}
+
+void Director::setFrameRatioRange(FrameRatioRange range) {
+    ratioRange_ = range;
+    chooseFrame();
+}
+
+void Director::chooseFrame() {
+    int w = 0, h = 0;
+    if (backend_) backend_->getOutputSize(w, h);
+    visibleSize_ = chooseVisibleSize(w, h, designSize_, ratioRange_);
     updateViewport();
 }
 
@@ -81,29 +95,36 @@ void Director::updateViewport() {
     outputW_ = 0;
     outputH_ = 0;
     if (backend_) backend_->getOutputSize(outputW_, outputH_);
-    if (outputW_ <= 0 || outputH_ <= 0) {
-        pixelsPerPoint_ = 1;
-        visibleSize_ = designSize_;
-        visibleOrigin_ = Vec2();
-        return;
-    }
-    // Fixed height: the design height fills the output; the width follows the output's aspect.
-    pixelsPerPoint_ = float(outputH_) / designSize_.height;
-    visibleSize_ = Size(float(outputW_) / pixelsPerPoint_, designSize_.height);
+    // Nodes are laid out for the visible size chosen with the first output; a new output shape only
+    // scales and moves that same frame, so nothing built earlier is left at a stale place.
+    fit_ = fitFrame(outputW_, outputH_, visibleSize_);
+    pixelsPerPoint_ = fit_.pixelsPerPoint;
     visibleOrigin_ = Vec2();
 }
 
+Color3B Director::getBarColor() const {
+    const Scene* s = getRunningScene();
+    return s && s->getBackdropColor() ? *s->getBackdropColor() : backdrop_;
+}
+
 Vec2 Director::convertToGL(Vec2 pixel) const {
-    return Vec2(pixel.x / pixelsPerPoint_ + visibleOrigin_.x,
-                (float(outputH_) - pixel.y) / pixelsPerPoint_ + visibleOrigin_.y);
+    if (!fit_.hasBars(outputW_, outputH_))
+        return Vec2(pixel.x / pixelsPerPoint_ + visibleOrigin_.x,
+                    (float(outputH_) - pixel.y) / pixelsPerPoint_ + visibleOrigin_.y);
+    const float x = std::clamp(pixel.x, fit_.x, fit_.x + fit_.width);
+    const float y = std::clamp(pixel.y, fit_.y, fit_.y + fit_.height);
+    return Vec2((x - fit_.x) / pixelsPerPoint_ + visibleOrigin_.x,
+                (fit_.y + fit_.height - y) / pixelsPerPoint_ + visibleOrigin_.y);
 }
 
 AffineTransform Director::getProjection() const {
     AffineTransform p;
     p.a = pixelsPerPoint_;
     p.d = -pixelsPerPoint_;
-    p.tx = -visibleOrigin_.x * pixelsPerPoint_;
-    p.ty = float(outputH_) + visibleOrigin_.y * pixelsPerPoint_;
+    // A phone-shaped output maps exactly as the plain fixed-height policy does.
+    const float bottom = fit_.hasBars(outputW_, outputH_) ? fit_.y + fit_.height : float(outputH_);
+    p.tx = fit_.x - visibleOrigin_.x * pixelsPerPoint_;
+    p.ty = bottom + visibleOrigin_.y * pixelsPerPoint_;
     return p;
 }
 
@@ -245,17 +266,24 @@ void Director::step(float dt) {
 void Director::visitScene(RenderQueue& queue) {
     Scene* s = getRunningScene();
     const AffineTransform projection = getProjection();
+    // Art wider than the frame stays inside it: the bars show a calm backdrop, never stretched pictures.
+    const bool bars = fit_.hasBars(outputW_, outputH_);
+    if (bars)
+        queue.pushClip(int(std::lround(fit_.x)), int(std::lround(fit_.y)), int(std::lround(fit_.width)),
+                       int(std::lround(fit_.height)));
     if (s) s->visit(queue, projection, 255);
     if (fade_) {
         Color4B overlay(fade_->color(), fade_->overlayOpacity());
         addColoredQuad(queue, projection, Rect(visibleOrigin_, visibleSize_), overlay);
     }
+    if (bars) queue.popClip();
 }
 
 void Director::drawScene() {
     if (!backend_) return;
     backend_->setTarget(nullptr);
-    backend_->clear(Color4B(0, 0, 0, 255));
+    const bool bars = fit_.hasBars(outputW_, outputH_);
+    backend_->clear(bars ? Color4B(getBarColor(), 255) : Color4B(0, 0, 0, 255));
     visitScene(queue_);
     queue_.flush(*backend_);
 }

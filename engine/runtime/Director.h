@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/FrameFit.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/RenderQueue.h"
 
@@ -36,16 +37,26 @@ public:
     RenderBackend* getRenderBackend() const { return backend_.get(); }
     /// Changes whenever the backend is replaced, so textures know whether their handle is still valid.
     uint64_t getBackendGeneration() const { return backendGeneration_; }
-    /// Design size with the fixed-height policy: visible height = design height.
+    /// Design size with the fixed-height policy: visible height = design height, visible width from the
+    /// output's ratio kept within the frame ratio range. The frame is chosen here and when a backend is set.
     void setDesignResolutionSize(float width, float height);
+    /// Output ratios outside this range keep the nearest ratio in it, with bars around the frame.
+    void setFrameRatioRange(FrameRatioRange range);
     Size getDesignResolutionSize() const { return designSize_; }
-    /// Recomputes the visible area from the current output size (after a window resize).
+    /// Re-fits the same frame into the current output size (after a resize or a fullscreen switch).
     void updateViewport();
+    /// Where the frame lies in the output, in pixels.
+    const FrameFit& getFrameFit() const { return fit_; }
+    /// Colour of the bars around the frame for scenes that name none of their own.
+    void setBackdropColor(Color3B color) { backdrop_ = color; }
+    /// The bars' colour now: the running scene's own, else the default.
+    Color3B getBarColor() const;
     Size getVisibleSize() const { return visibleSize_; }
     Vec2 getVisibleOrigin() const { return visibleOrigin_; }
     /// Points to pixels of the output.
     float getContentScale() const { return pixelsPerPoint_; }
-    /// Converts an output pixel position (y down) to world points (y up).
+    /// Converts an output pixel position (y down) to world points (y up); a pixel in a bar counts as the
+    /// nearest point of the frame's edge.
     Vec2 convertToGL(Vec2 pixel) const;
     /// Transform from world points to output pixels.
     AffineTransform getProjection() const;
@@ -118,6 +129,10 @@ private:
     Vec2 visibleOrigin_;
     float pixelsPerPoint_ = 1;
     int outputW_ = 0, outputH_ = 0;
+    FrameFit fit_;
+    FrameRatioRange ratioRange_;
+    Color3B backdrop_ = Color3B::BLACK;
+    void chooseFrame();
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true;
     uint64_t totalFrames_ = 0;

@@ -6,9 +6,12 @@
 #include "engine/base/Random.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/InputScript.h"
+#include "engine/runtime/WindowedRun.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,9 +22,7 @@ namespace engine {
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-// After a stall, catch up at most this many steps at once rather than spiralling.
-constexpr int kMaxCatchUpSteps = 8;
+constexpr double kStep = FrameLoop::kStep;
 
 bool parseUnsigned(const std::string& s, uint64_t& v) {
     if (s.empty()) return false;
@@ -36,6 +37,8 @@ Vec2 scriptPoint(const ScriptEvent& e) {
     return Vec2(o.x + e.x * s.width, o.y + e.y * s.height);
 }
 
+} // namespace
+
 bool writeScreenshot(const std::string& file) {
     Image img = Director::getInstance()->captureScreen();
     if (img.empty() || !savePng(img, file)) {
@@ -45,21 +48,7 @@ bool writeScreenshot(const std::string& file) {
     return true;
 }
 
-/// Background and foreground come in pairs: focus loss and minimising both report "background".
-struct Lifecycle {
-    Application& app;
-    bool inBackground = false;
-    void background() {
-        if (inBackground) return;
-        inBackground = true;
-        app.applicationDidEnterBackground();
-    }
-    void foreground() {
-        if (!inBackground) return;
-        inBackground = false;
-        app.applicationWillEnterForeground();
-    }
-};
+namespace {
 
 int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
     std::vector<ScriptEvent> script;
@@ -83,7 +72,7 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
     if (!d->getRenderBackend()) return 1;
     AudioEngine::getInstance()->setDevice(createNullAudioDevice());
     if (!app.applicationDidFinishLaunching()) return 1;
-    Lifecycle life{app};
+    Lifecycle life(app);
     EventDispatcher& events = d->getEventDispatcher();
     const uint64_t frames = o.frames.value_or(600);
     size_t next = 0;
@@ -131,76 +120,8 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
             if (!writeScreenshot(file)) status = 1;
     }
     if (!o.screenshotFile.empty() && !writeScreenshot(o.screenshotFile)) status = 1;
-    if (hooks.beforeExit) hooks.beforeExit();
+    if (hooks.beforeExit && !hooks.beforeExit()) status = 1;
     return status;
-}
-
-int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
-    if (!initPlatform(true)) return 1;
-    std::unique_ptr<WindowBackend> window =
-        createWindowBackend("Brumblet", o.width, o.height, o.vsync, o.softwareRenderer);
-    if (!window) return 1;
-    WindowBackend* win = window.get();
-    Director* d = Director::getInstance();
-    d->setRenderBackend(std::move(window));
-    AudioEngine::getInstance()->setDevice(createAudioDevice());
-    if (!app.applicationDidFinishLaunching()) return 1;
-    Lifecycle life{app};
-    EventDispatcher& events = d->getEventDispatcher();
-    std::vector<PlatformEvent> pending;
-    double last = platformNow(), acc = 0;
-    uint64_t steps = 0;
-    bool quit = false;
-    while (!quit && !d->isEndRequested() && (!o.frames || steps < *o.frames)) {
-        pending.clear();
-        win->pollEvents(pending);
-        for (const PlatformEvent& e : pending) {
-            switch (e.type) {
-            case PlatformEvent::Type::Quit:
-                quit = true;
-                break;
-            case PlatformEvent::Type::PointerDown:
-                events.touchBegan(e.pointerId, d->convertToGL({e.x, e.y}));
-                break;
-            case PlatformEvent::Type::PointerMove:
-                events.touchMoved(e.pointerId, d->convertToGL({e.x, e.y}));
-                break;
-            case PlatformEvent::Type::PointerUp:
-                events.touchEnded(e.pointerId, d->convertToGL({e.x, e.y}));
-                break;
-            case PlatformEvent::Type::KeyReleased:
-                events.keyReleased(e.key);
-                break;
-            case PlatformEvent::Type::Background:
-                life.background();
-                break;
-            case PlatformEvent::Type::Foreground:
-                life.foreground();
-                break;
-            case PlatformEvent::Type::Resized:
-                d->updateViewport();
-                break;
-            }
-        }
-        const double now = platformNow();
-        acc += now - last;
-        last = now;
-        int due = 0;
-        while (acc >= kStep && due < kMaxCatchUpSteps) {
-            d->step(static_cast<float>(kStep));
-            ++steps;
-            if (hooks.afterStep) hooks.afterStep(steps);
-            acc -= kStep;
-            ++due;
-        }
-        if (due == kMaxCatchUpSteps) acc = 0;
-        d->drawAndPresent();
-        // vsync paces us on real displays; where it cannot (Xvfb, some drivers) do not spin.
-        if (acc < kStep) platformSleep((kStep - acc) * 0.9);
-    }
-    if (!o.screenshotFile.empty()) writeScreenshot(o.screenshotFile);
-    if (hooks.beforeExit) hooks.beforeExit();
-    return 0;
 }
 
 } // namespace
@@ -297,7 +218,12 @@ void applyCommonOptions(const RunOptions& o) {
 int runApplication(Application& app, const RunOptions& options, const RunHooks& hooks) {
     applyCommonOptions(options);
     int rc = options.headless ? runHeadless(app, options, hooks) : runWindowed(app, options, hooks);
+    // Every clean end (the window closed, the game ended itself, a stop signal ended the loop) comes
+    // through here: checkpointed and closed, the store's main file alone holds everything.
+    UserDefault::resetInstance();
     Director::resetInstance();
+    // The device closes while SDL still runs.
+    AudioEngine::getInstance()->setDevice(nullptr);
     shutdownPlatform();
     return rc;
 }

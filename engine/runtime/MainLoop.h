@@ -39,13 +39,15 @@ std::string engineUsage();
 struct RunHooks {
     /// Called after every fixed step with the number of steps taken.
     std::function<void(uint64_t)> afterStep;
-    /// Called once before the engine shuts down (e.g. to write a state dump).
-    std::function<void()> beforeExit;
+    /// Called once before the engine shuts down (e.g. to write a state dump); false makes the exit code
+    /// non-zero.
+    std::function<bool()> beforeExit;
 };
 
 /// Applies the options common to both modes (seed, language, writable directory, asset root).
 void applyCommonOptions(const RunOptions& options);
-/// Runs the application in a window or headless until it ends; returns the process exit code.
+/// Runs the application in a window or headless until it ends, then saves and closes the store; returns
+/// the process exit code.
 int runApplication(Application& app, const RunOptions& options, const RunHooks& hooks = {});
 
 } // namespace engine

@@ -123,9 +123,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, Format format) {
     const Image img = newImage();
     if (img.empty()) return false;
     const std::string path = FileUtils::getInstance()->getWritablePath() + fileName;
-    const bool ok = format == Format::Jpeg ? saveJpg(img, path) : savePng(img, path);
-    if (!ok) log("cannot save " + path);
-    return ok;
+    // The writer names the file and the reason when it fails, and keeps the previous picture.
+    return format == Format::Jpeg ? saveJpg(img, path) : savePng(img, path);
 }
 
 bool RenderTexture::saveToFile(const std::string& fileName) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/scene/Node.h"
 
+#include <optional>
+
 namespace engine {
 
 /// The root of what the director runs; sized to the visible area.
@@ -8,6 +10,12 @@ class Scene : public Node {
 public:
     static Ptr<Scene> create();
     bool init() override;
+    /// The colour of the bars around the frame while this scene runs (its sky); unset uses the default.
+    void setBackdropColor(Color3B color) { backdrop_ = color; }
+    const std::optional<Color3B>& getBackdropColor() const { return backdrop_; }
+
+private:
+    std::optional<Color3B> backdrop_;
 };
 
 /// A full-screen container for a screen's contents; sized to the visible area.

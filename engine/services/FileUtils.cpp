@@ -1,5 +1,6 @@
 #include "engine/services/FileUtils.h"
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 
 #include <cstdio>
@@ -78,27 +79,10 @@ void FileUtils::setWritablePath(const std::string& dir) {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            log("cannot write " + tmp);
-            return false;
-        }
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!out) {
-            log("cannot write " + tmp);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        log("cannot replace " + path + ": " + ec.message());
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (engine::writeFileAtomically(path, data, &why)) return true;
+    log(why);
+    return false;
 }
 
 } // namespace engine

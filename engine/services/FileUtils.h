@@ -29,7 +29,7 @@ public:
     /// Directory for progress and pictures the game writes, with a trailing '/'; created on demand.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
-    /// Writes a file atomically (temporary file + rename) so a crash never leaves half a file.
+    /// Writes a file atomically (checked writes, sync, rename); on failure logs why and keeps the old file.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     /// The default writable directory: $XDG_DATA_HOME/brumblet, else ~/.local/share/brumblet.
     static std::string defaultWritablePath();

@@ -1,14 +1,14 @@
+// The store's values, writes and clean end. Opening, and telling damage from I/O trouble, is in
+// UserDefaultOpen.cpp.
 #include "engine/services/UserDefault.h"
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <climits>
 #include <sqlite3.h>
-
-namespace fs = std::filesystem;
+#include <unistd.h>
 
 namespace engine {
 
@@ -16,28 +16,16 @@ namespace {
 
 UserDefault* gInstance = nullptr;
 
-// Stored in the type column; the value column has no declared type, so SQLite keeps what we bind.
-enum StoredType : int { kTypeInteger = 0, kTypeBool = 1, kTypeString = 2 };
-
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
-constexpr const char* kSelectAll = "SELECT key, type, value FROM entries";
-constexpr const char* kUpsert = "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
-                                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-
-// Codes that mean the file itself is bad; anything else (busy, read-only, disk full) may pass, and moving
-// a good store aside for it would lose the player's progress.
-bool meansCorrupt(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
 } // namespace
 
 UserDefault* UserDefault::getInstance() {
     if (!gInstance) {
         gInstance = new UserDefault(FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite");
     }
+    return gInstance;
+}
+
+UserDefault* UserDefault::peekInstance() {
     return gInstance;
 }
 
@@ -51,99 +39,11 @@ UserDefault::UserDefault(std::string path) : path_(std::move(path)) {
 }
 
 UserDefault::~UserDefault() {
+    if (db_ && !checkpoint() && !unsaved_.empty())
+        log("UserDefault: " + std::to_string(unsaved_.size()) + " values could not be saved to " + path_);
     close();
-}
-
-bool UserDefault::open() {
-    std::string why;
-    bool corrupt = false;
-    if (openAndLoad(why, corrupt)) return true;
-    close();
-    cache_.clear();
-    if (corrupt) {
-        moveAside(why);
-        why.clear();
-        if (openAndLoad(why, corrupt)) return true;
-        close();
-        cache_.clear();
-    }
-    log("UserDefault: cannot open " + path_ + " (" + why + "); progress is kept in memory only");
-    return false;
-}
-
-bool UserDefault::openAndLoad(std::string& why, bool& corrupt) {
-    std::error_code ec;
-    bool existed = fs::exists(path_, ec);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        // Something is at the path but cannot be opened as a file: unreadable, so set it aside.
-        corrupt = existed;
-        return false;
-    }
-    auto failed = [&](int code) {
-        why = sqlite3_errmsg(db_);
-        corrupt = meansCorrupt(code);
-        return false;
-    };
-    sqlite3_busy_timeout(db_, 250);
-    // The first statement reads the header, so a file that is not a database fails here.
-    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return failed(rc);
-    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return failed(rc);
-
-    sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr)) != SQLITE_OK)
-        return failed(rc);
-    rc = sqlite3_step(check);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(check, 0);
-        verdict = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return failed(rc);
-    if (verdict != "ok") {
-        // The report spans lines; the log keeps to one.
-        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        why = "integrity check: " + verdict;
-        corrupt = true;
-        return false;
-    }
-
-    if ((rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
-    // A table of ours with other columns or without the key constraint fails to prepare: wrong schema.
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
-        why = std::string("unexpected schema: ") + sqlite3_errmsg(db_);
-        sqlite3_finalize(select);
-        corrupt = true;
-        return false;
-    }
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const unsigned char* keyText = sqlite3_column_text(select, 0);
-        if (!keyText) continue;
-        std::string key(reinterpret_cast<const char*>(keyText),
-                        static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        int type = sqlite3_column_int(select, 1);
-        int valueType = sqlite3_column_type(select, 2);
-        if (type == kTypeInteger && valueType == SQLITE_INTEGER) {
-            cache_[key] = static_cast<int64_t>(sqlite3_column_int64(select, 2));
-        } else if (type == kTypeBool && valueType == SQLITE_INTEGER) {
-            cache_[key] = sqlite3_column_int64(select, 2) != 0;
-        } else if (type == kTypeString && valueType == SQLITE_TEXT) {
-            const unsigned char* text = sqlite3_column_text(select, 2);
-            cache_[key] = std::string(reinterpret_cast<const char*>(text),
-                                      static_cast<size_t>(sqlite3_column_bytes(select, 2)));
-        } else {
-            log("UserDefault: ignoring the stored value of \"" + key + "\" (unknown type)");
-        }
-    }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return failed(rc);
-    return true;
+    // Only now: closing any descriptor of the file drops this process's SQLite locks on it.
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void UserDefault::close() {
@@ -153,29 +53,28 @@ void UserDefault::close() {
     db_ = nullptr;
 }
 
-void UserDefault::moveAside(const std::string& why) {
-    std::error_code ec;
-    std::string aside = path_ + ".corrupt-" + std::to_string(wallTime());
-    // Two failures within one second must not overwrite the first copy.
-    for (int n = 1; fs::exists(aside, ec); ++n)
-        aside = path_ + ".corrupt-" + std::to_string(wallTime()) + "-" + std::to_string(n);
-    fs::rename(path_, aside, ec);
-    if (ec) {
-        log("UserDefault: " + path_ + " is unusable (" + why +
-            ") and cannot be moved aside: " + ec.message());
-        return;
-    }
-    // A stale write-ahead log would be replayed into the fresh store; it belongs with the old file.
-    std::error_code ignored;
-    if (fs::exists(path_ + "-wal", ignored)) fs::rename(path_ + "-wal", aside + "-wal", ignored);
-    fs::remove(path_ + "-shm", ignored);
-    log("UserDefault: " + path_ + " is unusable (" + why + "); moved aside to " + aside +
-        ", starting with defaults");
+void UserDefault::keepInMemory(const std::string& problem) {
+    close();
+    openProblem_ = problem;
+    log("UserDefault: " + problem);
+}
+
+std::string UserDefault::persistenceProblem() const {
+    if (!openProblem_.empty()) return openProblem_;
+    return unsaved_.empty() ? std::string() : writeProblem_;
 }
 
 void UserDefault::store(const std::string& key, const Stored& value) {
+    auto it = cache_.find(key);
+    // Sets of an unchanged value are common (flags set on every scene); each write costs a sync.
+    const bool unchanged = it != cache_.end() && it->second == value && unsaved_.count(key) == 0;
     cache_[key] = value;
-    if (!upsert_) return;
+    if (!db_ || unchanged) return;
+    unsaved_.insert(key);
+    writeUnsaved();
+}
+
+bool UserDefault::writeOne(const std::string& key, const Stored& value) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const auto* i = std::get_if<int64_t>(&value)) {
         sqlite3_bind_int(upsert_, 2, kTypeInteger);
@@ -188,16 +87,57 @@ void UserDefault::store(const std::string& key, const Stored& value) {
         sqlite3_bind_int(upsert_, 2, kTypeString);
         sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) logOnce("UserDefault: cannot save to " + path_ + ": " + sqlite3_errmsg(db_));
+    const bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return ok;
+}
+
+bool UserDefault::writeUnsaved() {
+    if (!db_) return false;
+    if (unsaved_.empty()) return true;
+    // One transaction: after a failure every value left in memory reaches the file together.
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto key = unsaved_.begin(); ok && key != unsaved_.end(); ++key)
+        ok = writeOne(*key, cache_.at(*key));
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        const std::string why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (writeProblem_.empty()) {
+            writeProblem_ = "cannot save to " + path_ + " (" + why +
+                            "); progress is kept in memory and saved when the disk works again";
+            log("UserDefault: " + writeProblem_);
+        }
+        return false;
+    }
+    unsaved_.clear();
+    if (!writeProblem_.empty()) {
+        log("UserDefault: saving to " + path_ + " works again");
+        writeProblem_.clear();
+    }
+    return true;
+}
+
+bool UserDefault::flush() {
+    return writeUnsaved();
+}
+
+bool UserDefault::checkpoint() {
+    if (!writeUnsaved()) return false;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+        logOnce("UserDefault: cannot checkpoint " + path_ + ": " + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
     auto it = cache_.find(key);
     if (it == cache_.end()) return defaultValue;
-    if (const auto* i = std::get_if<int64_t>(&it->second)) return static_cast<int>(*i);
+    // Another program may have stored a 64-bit number; wrapping it would turn a huge score into a small one.
+    if (const auto* i = std::get_if<int64_t>(&it->second))
+        return static_cast<int>(std::clamp<int64_t>(*i, INT_MIN, INT_MAX));
     if (const auto* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
     return defaultValue;
 }

@@ -15,6 +15,7 @@
 #include "platform/PlayTimeLimit.h"
 #include "platform/QPlatform.h"
 #include "scenery/GameAnimation.h"
+#include "scenery/SceneBuilders.h"
 #include "screens/GameStartUI.h"
 
 #include <filesystem>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr float kDesignWidth = 680.4f;
 constexpr float kDesignHeight = 1209.6f;
+// Windows shaped like phones are filled; wider or narrower ones show the nearest phone shape.
+constexpr FrameRatioRange kPhoneRatios{0.45f, 0.75f};
 constexpr const char* kMusic = "bgSound.mp3";
 constexpr const char* kDumpStateOption = "dump-state";
 constexpr const char* kPlayTimeLimitOption = "play-time-limit";
@@ -54,7 +57,10 @@ AppDelegate::AppDelegate(const RunOptions& options) : options_(options) {
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* d = Director::getInstance();
     // The engine's main loop installs the view before launching; there is nothing to create here.
+    d->setFrameRatioRange(kPhoneRatios);
     d->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    // Screens without a sky of their own sit on the title's.
+    d->setBackdropColor(sceneSkyColor(1));
     FileUtils::getInstance()->setSearchPaths({"res", "sound", "fonts", "image"});
     d->setAnimationInterval(1.0 / 60);
     QPlatform::getInstance();
@@ -158,9 +164,16 @@ RunHooks AppDelegate::runHooks() {
     };
     const std::string dumpFile = optionValue(options_, kDumpStateOption);
     hooks.beforeExit = [dumpFile, autoplayFile, player = autoPlayer_] {
-        if (!dumpFile.empty() && !writeStateDump(dumpFile)) log("cannot write the state dump " + dumpFile);
-        if (player && !player->writeScript(autoplayFile))
+        bool ok = true;
+        if (!dumpFile.empty() && !writeStateDump(dumpFile)) {
+            log("cannot write the state dump " + dumpFile);
+            ok = false;
+        }
+        if (player && !player->writeScript(autoplayFile)) {
             log("cannot write the autoplay script " + autoplayFile);
+            ok = false;
+        }
+        return ok;
     };
     return hooks;
 }

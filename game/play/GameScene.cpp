@@ -15,6 +15,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
+#include "scenery/SceneBuilders.h"
 
 #include <ctime>
 
@@ -42,6 +43,7 @@ Ptr<Scene> GameScene::createScene() {
     auto scene = Scene::create();
     auto layer = create();
     if (!scene || !layer) return nullptr;
+    scene->setBackdropColor(sceneSkyColor(1));
     scene->addChild(layer, 0, kLayerTag);
     return scene;
 }

@@ -2,6 +2,7 @@
 // changes their panels trigger.
 #include "core/GameData.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
 #include "scenery/SceneBuilders.h"
@@ -25,6 +26,11 @@ constexpr float kStepSpeed[5] = {1.08f, 1.24f, 1.4f, 1.56f, 1.7f};
 // Building a scene raises the speed as well (scene 6 keeps the speed it finds).
 constexpr float kSceneSpeed[4] = {1.16f, 1.32f, 1.48f, 1.6f}; // scenes 2..5
 
+/// The bars around the frame follow the sky of the scene coming into view.
+void showSky(GameScene& layer, int scene) {
+    if (auto* root = dynamic_cast<Scene*>(layer.getParent())) root->setBackdropColor(sceneSkyColor(scene));
+}
+
 SceneBuildOptions runOptions(GameScene& scene, bool withSpirits) {
     SceneBuildOptions options;
     options.parent = &scene;
@@ -44,12 +50,14 @@ void GameScene::initBackground() {
 }
 
 void GameScene::initBackgroundTwo() {
+    showSky(*this, 2);
     sceneBuilt[0] = true;
     speedFactor = kSceneSpeed[0];
     buildScene(2, runOptions(*this, true));
 }
 
 void GameScene::initBackgroundThree() {
+    showSky(*this, 3);
     speedFactor = kSceneSpeed[1];
     sceneBuilt[1] = true;
     schedule([this](float dt) { setMyTimerCreateRain(dt); }, kRainInterval, kTimerCreateRain);
@@ -57,6 +65,7 @@ void GameScene::initBackgroundThree() {
 }
 
 void GameScene::initBackgroundFour() {
+    showSky(*this, 4);
     speedFactor = kSceneSpeed[2];
     sceneBuilt[2] = true;
     unschedule(kTimerCreateRain);
@@ -65,6 +74,7 @@ void GameScene::initBackgroundFour() {
 }
 
 void GameScene::initBackgroundFive() {
+    showSky(*this, 5);
     speedFactor = kSceneSpeed[3];
     sceneBuilt[3] = true;
     unschedule(kTimerCreateSnow);
@@ -73,6 +83,7 @@ void GameScene::initBackgroundFive() {
 }
 
 void GameScene::initBackgroundSix() {
+    showSky(*this, 6);
     sceneBuilt[4] = true;
     SceneBuildOptions options = runOptions(*this, false);
     options.placeSpecialSpirit = [this](float y) -> Node* {

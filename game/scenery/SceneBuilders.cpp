@@ -297,6 +297,8 @@ const SceneTable kScenes[6] = {
     {kSceneThree, true, {253, 250, 207}}, {kSceneFour, true, {253, 217, 217}},
     {kSceneFive, true, {253, 217, 238}},  {kSceneSix, false, {}},
 };
+// The untinted night panel of scene 6 is this colour all over.
+constexpr Color3B kNightSky{104, 96, 176};
 
 // ---- Building ---------------------------------------------------------------------------------------
 
@@ -480,6 +482,13 @@ private:
 };
 
 } // namespace
+
+Color3B sceneSkyColor(int scene) {
+    if (scene < 1 || scene > 6) return kScenes[0].panelTint;
+    const SceneTable& table = kScenes[scene - 1];
+    // The sky panels are white pictures, so their tint is the colour the player sees.
+    return table.tinted ? table.panelTint : kNightSky;
+}
 
 BuiltScene buildScene(int scene, const SceneBuildOptions& options) {
     if (scene < 1 || scene > 6 || !options.parent) {

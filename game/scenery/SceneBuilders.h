@@ -56,3 +56,6 @@ struct BuiltScene {
 
 /// Builds scene 1..6 into options.parent; any other number builds nothing (with a log line).
 BuiltScene buildScene(int scene, const SceneBuildOptions& options);
+
+/// The sky colour of scene 1..6 (scene 1's for any other number), for what surrounds the picture.
+engine::Color3B sceneSkyColor(int scene);

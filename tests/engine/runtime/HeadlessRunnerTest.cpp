@@ -3,7 +3,9 @@
 #include "engine/runtime/InputScript.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/UserDefault.h"
 #include "support/HeadlessEngine.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +93,10 @@ TEST(HeadlessRunner, DrivesTheScriptAndWritesScreenshotsOnlyWhereAsked) {
     o.height = 160;
     int finalFrames = 0;
     RunHooks hooks;
-    hooks.beforeExit = [&] { finalFrames = int(Director::getInstance()->getTotalFrames()); };
+    hooks.beforeExit = [&] {
+        finalFrames = int(Director::getInstance()->getTotalFrames());
+        return true;
+    };
     EXPECT_EQ(runApplication(app, o, hooks), 0);
     EXPECT_EQ(finalFrames, 20);
     // The tap is applied before step 5 and released before step 6; a second "background" is no change.
@@ -140,6 +145,38 @@ TEST(CommandLine, KnownOptionsGameOptionsAndErrors) {
         EXPECT_FALSE(parse(bad, b, err)) << bad[0];
         EXPECT_FALSE(err.empty());
     }
+}
+
+// The value a copy of the store's main file alone holds for a key, as a player's backup would see it.
+std::string valueInMainFileAlone(const std::string& dir, const std::string& key) {
+    const std::string copy = dir + "copy.sqlite";
+    std::filesystem::remove(copy);
+    std::filesystem::copy_file(dir + "UserDefault.sqlite", copy);
+    return storetest::queryOn(copy, ("SELECT value FROM entries WHERE key = '" + key + "'").c_str());
+}
+
+TEST(HeadlessRunner, TheStoresMainFileHoldsEverythingInTheBackgroundAndAfterTheEnd) {
+    testsupport::HeadlessEngine env;
+    const std::string dir = env.writableDir();
+    std::ofstream(dir + "s.txt") << "3 background\n6 foreground\n";
+    RecordingApp app;
+    RunOptions o;
+    o.headless = true;
+    o.frames = 8;
+    o.scriptFile = dir + "s.txt";
+    o.width = 90;
+    o.height = 160;
+    UserDefault::getInstance()->setIntegerForKey("TOPSCORE", 3296);
+    std::string inBackground;
+    RunHooks hooks;
+    hooks.afterStep = [&](uint64_t steps) {
+        if (steps == 4) inBackground = valueInMainFileAlone(dir, "TOPSCORE");
+        if (steps == 7) UserDefault::getInstance()->setIntegerForKey("TOPSCORE", 4000);
+    };
+    EXPECT_EQ(runApplication(app, o, hooks), 0);
+    EXPECT_EQ(inBackground, "3296");
+    EXPECT_EQ(UserDefault::peekInstance(), nullptr);
+    EXPECT_EQ(valueInMainFileAlone(dir, "TOPSCORE"), "4000");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/backend/AudioDevice.h"
 #include "engine/services/FileUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -204,6 +205,21 @@ TEST_F(AudioEngineTest, SdlMixerDecodesAndPlaysRealSounds) {
     audio()->playBackgroundMusic("noise.wav", true);
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, AnAudioDeviceThatCannotOpenCostsOneLineAndNoLibraryNoise) {
+    // The sound library itself fails here, on any machine: it is asked for a device it does not have.
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnv name("AUDIODEV", "brumblet-no-such-device");
+    testing::internal::CaptureStderr();
+    {
+        std::unique_ptr<AudioDevice> device = createAudioDeviceInBackground();
+        EXPECT_STREQ(device->name(), "null");
+        EXPECT_NE(device->playEffect("tone.wav", false, 1, 0, 1), 0u);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no audio output"), std::string::npos) << err;
 }
 
 TEST_F(AudioEngineTest, NoAudioOutputFallsBackToSilence) {

@@ -1,53 +1,19 @@
 #include "engine/services/UserDefault.h"
-#include "engine/base/Clock.h"
 #include "engine/services/FileUtils.h"
+#include "support/StoreFixture.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 using namespace engine;
-namespace fs = std::filesystem;
+using namespace storetest;
 
 namespace {
-
-constexpr int64_t kNow = 1700000000;
-
-class UserDefaultTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("brumblet-store-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        FileUtils::getInstance()->setWritablePath(dir_.string());
-        setWallClock([] { return kNow; });
-        UserDefault::resetInstance();
-    }
-    void TearDown() override {
-        UserDefault::resetInstance();
-        setWallClock({});
-        FileUtils::getInstance()->setWritablePath("");
-        fs::remove_all(dir_);
-    }
-    static UserDefault* store() { return UserDefault::getInstance(); }
-    static void reopen() { UserDefault::resetInstance(); }
-    fs::path file() const { return dir_ / "UserDefault.sqlite"; }
-    fs::path aside() const { return dir_ / ("UserDefault.sqlite.corrupt-" + std::to_string(kNow)); }
-
-    fs::path dir_;
-};
-
-// Runs SQL on the store file through a connection of its own, as another process would see it.
-void execOn(const fs::path& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
+using UserDefaultTest = StoreTest;
 } // namespace
 
 TEST_F(UserDefaultTest, AbsentKeysGiveTheDefaults) {
@@ -127,6 +93,26 @@ TEST_F(UserDefaultTest, RecoversFromAnUnusableFile) {
          [](const fs::path& p) { execOn(p, "CREATE TABLE entries(name TEXT, score INTEGER)"); }},
         {"key without a unique constraint",
          [](const fs::path& p) { execOn(p, "CREATE TABLE entries(key TEXT, type INTEGER, value)"); }},
+        {"two columns", [](const fs::path& p) { execOn(p, "CREATE TABLE entries(a, b)"); }},
+        {"no type column",
+         [](const fs::path& p) { execOn(p, "CREATE TABLE entries(key TEXT PRIMARY KEY, value)"); }},
+        {"a view",
+         [](const fs::path& p) {
+             execOn(p, "CREATE TABLE t(key TEXT PRIMARY KEY, type INTEGER, value);"
+                       "CREATE VIEW entries AS SELECT key, type, value FROM t");
+         }},
+        {"a damaged index page in a rollback-journal store",
+         [](const fs::path& p) {
+             execOn(p, "PRAGMA journal_mode=DELETE;"
+                       "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                       "INSERT INTO entries SELECT 'key' || i, 0, i FROM n");
+             const int page = std::stoi(
+                 queryOn(p, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'"));
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(std::streamoff(page - 1) * 4096 + 8);
+             f << std::string(200, '\x5a');
+         }},
         {"a directory in its place", [](const fs::path& p) { fs::create_directory(p); }},
         {"a damaged page",
          [](const fs::path& p) {
@@ -149,6 +135,7 @@ TEST_F(UserDefaultTest, RecoversFromAnUnusableFile) {
         fs::create_directories(dir_);
         c.spoil(file());
         ASSERT_TRUE(fs::exists(file())) << c.what;
+        const std::string before = fs::is_regular_file(file()) ? bytesOf(file()) : "";
 
         testing::internal::CaptureStderr();
         EXPECT_EQ(store()->getIntegerForKey("best", 3), 3) << c.what;
@@ -156,6 +143,10 @@ TEST_F(UserDefaultTest, RecoversFromAnUnusableFile) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("moved aside"), std::string::npos) << c.what << ": " << err;
         EXPECT_TRUE(fs::exists(aside())) << c.what;
+        // What was moved aside is the file as it was: nothing was written into it first.
+        if (!before.empty()) {
+            EXPECT_TRUE(bytesOf(aside()) == before) << c.what;
+        }
         EXPECT_TRUE(store()->isPersistent()) << c.what;
 
         store()->setIntegerForKey("best", 8);
@@ -190,4 +181,25 @@ TEST_F(UserDefaultTest, AnUnwritableDirectoryKeepsValuesInMemory) {
     EXPECT_FALSE(store()->isPersistent());
     EXPECT_EQ(store()->getIntegerForKey("best"), 4);
     EXPECT_NE(err.find("in memory"), std::string::npos) << err;
+}
+
+TEST_F(UserDefaultTest, IntegersBeyondTheRangeAreClampedNotWrapped) {
+    execOn(file(), "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                   "INSERT INTO entries VALUES('big', 0, 4294967396), ('small', 0, -1000000000000),"
+                   "('edge', 0, 2147483647), ('plain', 0, 100)");
+    EXPECT_EQ(store()->getIntegerForKey("big"), INT_MAX);
+    EXPECT_EQ(store()->getIntegerForKey("small"), INT_MIN);
+    EXPECT_EQ(store()->getIntegerForKey("edge"), INT_MAX);
+    EXPECT_EQ(store()->getIntegerForKey("plain"), 100);
+}
+
+TEST_F(UserDefaultTest, TheMainFileAloneHoldsEverythingAfterAClose) {
+    store()->setIntegerForKey("TOPSCORE", 3296);
+    store()->setStringForKey("day", "2026-12-23");
+    reopen();
+    EXPECT_FALSE(fs::exists(file().string() + "-wal") && fs::file_size(file().string() + "-wal") > 0);
+    const fs::path copy = dir_ / "copy.sqlite";
+    fs::copy_file(file(), copy);
+    EXPECT_EQ(queryOn(copy, "SELECT value FROM entries WHERE key = 'TOPSCORE'"), "3296");
+    EXPECT_EQ(queryOn(copy, "SELECT value FROM entries WHERE key = 'day'"), "2026-12-23");
 }

@@ -126,9 +126,15 @@ TEST_F(AppDelegateTest, DumpStateIsAGameOptionWiredToExit) {
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     auto hooks = app.runHooks();
     ASSERT_TRUE(hooks.beforeExit);
-    hooks.beforeExit();
+    EXPECT_TRUE(hooks.beforeExit());
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(engine.writableDir() + "exit.json"));
     std::filesystem::remove(engine.writableDir() + "exit.json");
+    // A dump that cannot be written fails the exit, so a script never reads a stale or empty file.
+    RunOptions unwritable;
+    unwritable.extra["dump-state"] = engine.writableDir() + "missing/exit.json";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AppDelegate(unwritable).runHooks().beforeExit());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing/exit.json"), std::string::npos);
     auto plain = AppDelegate(RunOptions()).runHooks();
     if (plain.beforeExit) plain.beforeExit();
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(engine.writableDir() + "exit.json"));

@@ -43,7 +43,7 @@ RunResult runHeadless(const std::string& dir, const std::string& option, const s
             r.obstacles = int(play->obstacleList.size());
             r.aX = play->roleHolderA->getPositionX();
         }
-        if (exitHook) exitHook();
+        return !exitHook || exitHook();
     };
     if (option == "script") o.scriptFile = file;
     EXPECT_EQ(runApplication(app, o, hooks), 0);

@@ -91,24 +91,35 @@ TEST_F(GameStateTest, ColourPairRuleCoversEveryBranch) {
 }
 
 TEST_F(GameStateTest, ColourIndexLettersTintsAndOutOfRange) {
-    const std::string letters = "bdgorvy";
-    for (int i = 1; i <= 7; ++i)
-        EXPECT_EQ(colorLetter(i), letters.substr(i - 1, 1));
-    EXPECT_EQ(colorLetter(0), "");
-    EXPECT_EQ(colorLetter(8), "");
-
+    // The seven colours as players know them; index 7 is black on purpose.
+    struct Row {
+        int index;
+        const char* letter;
+        Color3B tint;
+    };
+    const Row table[] = {
+        {1, "b", {103, 177, 247}}, {2, "d", {115, 103, 247}}, {3, "g", {63, 208, 200}},
+        {4, "o", {255, 139, 25}},  {5, "r", {254, 66, 109}},  {6, "v", {182, 57, 219}},
+        {7, "y", {0, 0, 0}},
+    };
     auto sprite = Sprite::create();
-    setMyColor(sprite, 1);
-    EXPECT_EQ(sprite->getColor().r, 103);
-    EXPECT_EQ(sprite->getColor().g, 177);
-    EXPECT_EQ(sprite->getColor().b, 247);
-    setMyColor(sprite, 0);
-    setMyColor(sprite, 8);
-    EXPECT_EQ(sprite->getColor().r, 103); // unchanged by indexes outside 1..7
-    setMyColor(sprite, 7);
-    EXPECT_EQ(sprite->getColor().r, 0);
-    EXPECT_EQ(sprite->getColor().g, 0);
-    EXPECT_EQ(sprite->getColor().b, 0);
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(colorLetter(row.index), row.letter);
+        ASSERT_TRUE(colorTint(row.index));
+        EXPECT_EQ(*colorTint(row.index), row.tint);
+        sprite->setColor(Color3B::WHITE);
+        setMyColor(sprite, row.index);
+        EXPECT_EQ(sprite->getColor(), row.tint);
+    }
+    for (int outside : {0, 8, -1}) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(colorLetter(outside), "");
+        EXPECT_FALSE(colorTint(outside));
+        setMyColor(sprite, 1);
+        setMyColor(sprite, outside);
+        EXPECT_EQ(sprite->getColor(), table[0].tint); // unchanged by indexes outside 1..7
+    }
 }
 
 } // namespace

@@ -345,6 +345,32 @@ TEST_F(SceneThemesTest, CloudDriftsAndWrapsToTheRight) {
     EXPECT_NEAR(drifting->getPositionY(), 399.2f, 1e-3);
 }
 
+// The last scene starts again exactly when its lower panel's top edge comes below 15 points.
+TEST_F(SceneThemesTest, SceneSixRepeatsWhenItsLowerPanelsTopPassesFifteen) {
+    GameScene* play = stillRun();
+    ASSERT_NE(play, nullptr);
+    play->initBackgroundSix();
+    Ptr<Node> first = play->getChildByTag(SceneTags::kSixLowerPanel);
+    ASSERT_TRUE(first);
+    const float height = first->getContentSize().height;
+    struct Case {
+        float top;
+        bool repeats;
+    };
+    for (const Case c : {Case{15.0625f, false}, Case{15.0f, false}, Case{14.9375f, true}}) {
+        SCOPED_TRACE(c.top);
+        Ptr<Node> lower = play->getChildByTag(SceneTags::kSixLowerPanel);
+        ASSERT_TRUE(lower);
+        lower->setPositionY(c.top - height);
+        ASSERT_EQ(lower->getPositionY() + height, c.top) << "the panel's height is a whole number";
+        play->controlBackgroundTwo();
+        Node* now = play->getChildByTag(SceneTags::kSixLowerPanel);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now != lower.get(), c.repeats);
+        EXPECT_EQ(lower->getParent() == play, !c.repeats) << "the passed panel is removed";
+    }
+}
+
 // A whole run of scenery: speeds, builds, the endless last scene and the weather timers.
 TEST_F(SceneThemesTest, RunClimbsThroughTheScenesOnce) {
     GameScene* play = stillRun();

@@ -1,0 +1,72 @@
+// The desktop's windowed run: the loop polls the window, steps, draws only new frames and sleeps when
+// it is early.
+#include "engine/backend/AudioDevice.h"
+#include "engine/backend/Platform.h"
+#include "engine/backend/RenderBackend.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/MainLoop.h"
+#include "engine/runtime/PacedLoop.h"
+#include "engine/runtime/WindowedRun.h"
+#include "engine/services/AudioEngine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+/// The real window, clock and game behind the paced loop.
+class DesktopHost final : public LoopHost {
+public:
+    DesktopHost(Application& app, const RunOptions& o, const RunHooks& hooks, WindowBackend& win)
+        : options_(o), window_(win), loop_(app, hooks, platformNow()) {}
+
+    double now() override { return platformNow(); }
+    void sleepUntil(double deadline) override { platformSleepUntil(deadline); }
+    bool pollEvents(bool& windowChanged) override {
+        pending_.clear();
+        window_.pollEvents(pending_);
+        windowChanged = std::any_of(pending_.begin(), pending_.end(), [](const PlatformEvent& e) {
+            return e.type == PlatformEvent::Type::Resized;
+        });
+        return loop_.dispatch(pending_);
+    }
+    int stepTo(double now) override { return loop_.stepTo(now); }
+    double untilNextStep() const override { return loop_.untilNextStep(); }
+    bool animating() const override { return Director::getInstance()->isAnimating(); }
+    bool running() override {
+        return !Director::getInstance()->isEndRequested() &&
+               (!options_.frames || loop_.steps() < *options_.frames);
+    }
+    void drawAndPresent() override { Director::getInstance()->drawAndPresent(); }
+
+private:
+    const RunOptions& options_;
+    WindowBackend& window_;
+    FrameLoop loop_;
+    std::vector<PlatformEvent> pending_;
+};
+
+} // namespace
+
+int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
+    if (!initPlatform(true)) return 1;
+    std::unique_ptr<WindowBackend> window =
+        createWindowBackend("Brumblet", o.width, o.height, o.vsync, o.softwareRenderer);
+    if (!window) return 1;
+    WindowBackend* win = window.get();
+    Director* d = Director::getInstance();
+    d->setRenderBackend(std::move(window));
+    AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
+    if (!app.applicationDidFinishLaunching()) return 1;
+    DesktopHost host(app, o, hooks, *win);
+    runPacedLoop(host);
+    int status = 0;
+    if (!o.screenshotFile.empty() && !writeScreenshot(o.screenshotFile)) status = 1;
+    if (hooks.beforeExit && !hooks.beforeExit()) status = 1;
+    return status;
+}
+
+} // namespace engine
