@@ -17,15 +17,16 @@ namespace {
 void removeFolder();
 
 std::string& folder() {
-    static std::string dir = [] {
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static std::string* dir = [] {
         // Every input is written out once: in memory that costs microseconds, on a disk milliseconds.
         std::string templ =
             access("/dev/shm", W_OK) == 0 ? "/dev/shm/brumblet-fuzz-XXXXXX" : "/tmp/brumblet-fuzz-XXXXXX";
-        if (!mkdtemp(templ.data())) return std::string("/tmp/");
+        if (!mkdtemp(templ.data())) return new std::string("/tmp/");
         std::atexit(removeFolder);
-        return templ + "/";
+        return new std::string(templ + "/");
     }();
-    return dir;
+    return *dir;
 }
 
 void removeFolder() {

@@ -11,10 +11,24 @@ uint32_t bigEndian(std::string_view b, size_t at, size_t count) {
     return v;
 }
 
+/// True when every chunk lies within the bytes, up to IEND. SDL_image's reader does not check for the
+/// end of its input, so a chunk claiming more bytes than the file holds has libpng inflate garbage for
+/// minutes.
+bool pngChunksFit(std::string_view b) {
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint64_t length = bigEndian(b, at, 4);
+        if (length > 0x7FFFFFFF || at + 12 + length > b.size()) return false;
+        if (b.substr(at + 4, 4) == "IEND") return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
 std::optional<ImageHeader> readPng(std::string_view b) {
     // Signature, then the IHDR chunk, which must come first: length, type, width, height.
     constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
     if (b.size() < 24 || b.substr(0, 8) != kSignature || b.substr(12, 4) != "IHDR") return std::nullopt;
+    if (!pngChunksFit(b)) return std::nullopt;
     return ImageHeader{ImageFormat::Png, bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
 }
 

@@ -22,7 +22,7 @@ struct ImageHeader {
 };
 
 /// The format and size of PNG or JPEG bytes (from the PNG's IHDR or the JPEG's frame header); nothing
-/// for every other format and for bytes too damaged to name a size.
+/// for every other format, for bytes too damaged to name a size and for a PNG cut off before its end.
 std::optional<ImageHeader> readImageHeader(std::string_view bytes);
 
 } // namespace engine

@@ -272,6 +272,7 @@ void GameScene::setMyTimerCreateObs(float) {
 
 void GameScene::setMyTimerOpenUpdate(float) {
     scheduleRunTimers();
+    resumeWeather();
     scheduleUpdate();
 }
 

@@ -109,7 +109,12 @@ TEST_F(OutsideInputTest, OnlyPngAndJpegOfSaneSizeAreDecoded) {
                             "height=\"8\"><rect width=\"8\" height=\"8\"/></svg>";
     const std::string xcf = std::string("gimp xcf v011\0", 14) + std::string(64, '\0');
     const std::string bmp = "BM" + std::string(60, '\0');
-    for (const std::string& bad : {svg, xcf, bmp, withSize(0, 32), withSize(100000, 8), std::string()})
+    // A chunk that claims more bytes than the file holds (found by fuzzing: minutes of inflating garbage).
+    std::string overlong = png.substr(0, png.find("IDAT") + 40);
+    for (int i = 0; i < 4; ++i)
+        overlong[overlong.find("IDAT") - 4 + i] = "\x3b\x00\x01\x35"[i];
+    for (const std::string& bad : {svg, xcf, bmp, withSize(0, 32), withSize(100000, 8),
+                                   png.substr(0, png.size() / 2), overlong, std::string()})
         EXPECT_TRUE(decodeImage(bad).empty()) << bad.substr(0, 16);
 }
 
