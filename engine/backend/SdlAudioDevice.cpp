@@ -228,6 +228,8 @@ std::unique_ptr<AudioDevice> createAudioDeviceInBackground() {
         // Closing a subsystem that never opened a device waits for SDL's device watcher; nobody needs
         // to wait for that, so it happens here, after the game has its (silent) device.
         if (subsystemOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL keeps its error text per thread and frees it only for threads it started itself.
+        SDL_TLSCleanup();
     });
     return createPendingAudioDevice(std::move(future), std::move(opener));
 }

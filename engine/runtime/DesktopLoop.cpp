@@ -37,7 +37,7 @@ public:
     double untilNextStep() const override { return loop_.untilNextStep(); }
     bool animating() const override { return Director::getInstance()->isAnimating(); }
     bool running() override {
-        return !Director::getInstance()->isEndRequested() &&
+        return !Director::getInstance()->isEndRequested() && !stopSignalled() &&
                (!options_.frames || loop_.steps() < *options_.frames);
     }
     void drawAndPresent() override { Director::getInstance()->drawAndPresent(); }
@@ -53,13 +53,15 @@ private:
 
 int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
     if (!initPlatform(true)) return 1;
+    // The audio device and the images get going while the window and its renderer are made.
+    AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
+    app.applicationWillLaunch();
     std::unique_ptr<WindowBackend> window =
         createWindowBackend("Brumblet", o.width, o.height, o.vsync, o.softwareRenderer);
     if (!window) return 1;
     WindowBackend* win = window.get();
     Director* d = Director::getInstance();
     d->setRenderBackend(std::move(window));
-    AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
     if (!app.applicationDidFinishLaunching()) return 1;
     DesktopHost host(app, o, hooks, *win);
     runPacedLoop(host);

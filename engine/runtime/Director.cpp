@@ -258,6 +258,23 @@ void Director::applyPendingChanges() {
     }
 }
 
+namespace {
+/// Visits in drawing order, so the last match is the one drawn on top.
+void findFrontMostMainButton(Node* node, Node*& found) {
+    if (!node->isVisible()) return;
+    if (node->isMainButton() && node->isActive()) found = node;
+    for (const Ptr<Node>& child : node->getChildren())
+        findFrontMostMainButton(child.get(), found);
+}
+} // namespace
+
+Node* Director::findMainButton() const {
+    Node* found = nullptr;
+    if (fade_) return nullptr; // nothing may be pressed while the screens change
+    if (Scene* s = getRunningScene()) findFrontMostMainButton(s, found);
+    return found;
+}
+
 // Frame -------------------------------------------------------------------------------------------
 
 void Director::step(float dt) {
@@ -271,6 +288,11 @@ void Director::step(float dt) {
 }
 
 void Director::visitScene(RenderQueue& queue) {
+    if (backend_) {
+        int w = 0, h = 0;
+        backend_->getOutputSize(w, h);
+        queue.setBounds(float(w), float(h));
+    }
     Scene* s = getRunningScene();
     const AffineTransform projection = getProjection();
     // Art wider than the frame stays inside it: the bars show a calm backdrop, never stretched pictures.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,16 +28,21 @@ public:
     std::optional<std::string> getContents(const std::string& name) const;
 
     /// Directory for progress and pictures the game writes, with a trailing '/'; created on demand.
+    /// Safe to call from any thread (the Java part reads settings there on its own threads).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
     /// Writes a file atomically (checked writes, sync, rename); on failure logs why and keeps the old file.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     /// The default writable directory: $XDG_DATA_HOME/brumblet, else ~/.local/share/brumblet.
     static std::string defaultWritablePath();
+    /// An XDG base directory: the variable's value when it is an absolute path (relative ones are
+    /// ignored, as the XDG rules say), else `homeDefault` under $HOME; empty when neither is known.
+    static std::string xdgBaseDirectory(const char* variable, const char* homeDefault);
 
 private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
+    mutable std::mutex writablePathMutex_;
     std::string writablePath_;
 };
 

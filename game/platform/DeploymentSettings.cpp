@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <optional>
 
 const std::array<const char*, 9> DeploymentSettings::kKeys = {
     "ADGDT_APP_ID",          "ADGDT_BANNER_ID", "ADGDT_INTERSTITIAL_ID", "ADMOB_BANNER_ID",
@@ -28,18 +30,15 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// Written from the Java part's thread, read on the game's main thread.
+std::mutex gKeptMutex;
+std::optional<DeploymentSettings> gKept;
+
 } // namespace
 
 std::string DeploymentSettings::configDirFile() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.config";
-    } else {
-        return {};
-    }
+    const std::string base = engine::FileUtils::xdgBaseDirectory("XDG_CONFIG_HOME", ".config");
+    if (base.empty()) return {};
     return base + "/brumblet/" + kFileName;
 }
 
@@ -47,6 +46,19 @@ DeploymentSettings DeploymentSettings::load() {
     // The writable directory is the more specific place (one per data directory), so it is read last.
     std::string writable = engine::FileUtils::getInstance()->getWritablePath() + kFileName;
     return loadFrom({configDirFile(), writable}, [](const char* name) { return std::getenv(name); });
+}
+
+DeploymentSettings DeploymentSettings::reloadKept() {
+    DeploymentSettings fresh = load();
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    gKept = fresh;
+    return fresh;
+}
+
+DeploymentSettings DeploymentSettings::kept() {
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    if (!gKept) gKept = load();
+    return *gKept;
 }
 
 DeploymentSettings DeploymentSettings::loadFrom(const std::vector<std::string>& files,

@@ -18,6 +18,11 @@ public:
     /// Reads the settings from the usual places: the writable directory's file, the config directory's
     /// file, then the environment.
     static DeploymentSettings load();
+    /// Reads the settings again (load()) and keeps them for kept(): the Java part's configuration
+    /// request. Returns what it read.
+    static DeploymentSettings reloadKept();
+    /// The settings last kept; read once (and kept) when nothing asked for them before.
+    static DeploymentSettings kept();
     /// Reads from these files (later ones override earlier ones), then from `getEnv` (null: no variable).
     static DeploymentSettings loadFrom(const std::vector<std::string>& files,
                                        const std::function<const char*(const char*)>& getEnv);

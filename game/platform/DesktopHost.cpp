@@ -1,6 +1,7 @@
 #include "platform/DesktopHost.h"
 
 #include "engine/base/Log.h"
+#include "platform/DeploymentSettings.h"
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -38,6 +39,24 @@ bool onPath(const std::string& program) {
     }
 }
 
+// The game's environment without the deployment settings: a secret given as a variable must not reach
+// the browser or the clipboard tool, nor whatever they start.
+std::vector<char*> childEnvironment() {
+    std::vector<char*> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry(*e);
+        bool setting = false;
+        for (const char* key : DeploymentSettings::kKeys) {
+            std::string_view k(key);
+            setting = setting ||
+                      (entry.size() > k.size() && entry.substr(0, k.size()) == k && entry[k.size()] == '=');
+        }
+        if (!setting) env.push_back(*e);
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
 int waitFor(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
@@ -69,7 +88,8 @@ pid_t DesktopHost::spawn(const std::vector<std::string>& argv, int stdinFd) {
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 #endif
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    std::vector<char*> env = childEnvironment();
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         engine::logOnce("desktop host: could not start " + argv[0]);

@@ -1,6 +1,7 @@
 #include "platform/JniExports.h"
 
 #include "engine/base/Log.h"
+#include "platform/JavaBridgeRefs.h"
 #include "platform/JniUtils.h"
 #include "platform/QPlatform.h"
 
@@ -24,8 +25,21 @@ template <typename F> void guarded(const char* name, F&& body) {
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    // Runs with the class loader of the class that loaded the library: the only moment the application's
+    // classes can be found from here.
+    JavaBridgeRefs::install(
+        static_cast<JNIEnv*>(env),
+        JavaBridgeRefs::lookUp(static_cast<JNIEnv*>(env), QPlatform::kBridgeClass, QPlatform::kConfigClass));
     JniUtils::setJavaVM(vm);
     return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
+    JniUtils::setJavaVM(nullptr);
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) JavaBridgeRefs::uninstall(static_cast<JNIEnv*>(env));
 }
 
 JNIEXPORT void JNICALL Java_com_quonz_platform_AppPlatform_nativeLoadConfig(JNIEnv*, jobject) {

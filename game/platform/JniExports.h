@@ -4,6 +4,7 @@
 
 extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void* reserved);
 JNIEXPORT void JNICALL Java_com_quonz_platform_AppPlatform_nativeLoadConfig(JNIEnv* env, jobject caller);
 JNIEXPORT void JNICALL Java_com_quonz_platform_AppPlatform_nativeTimeLimit(JNIEnv* env, jobject caller);
 JNIEXPORT void JNICALL Java_com_quonz_platform_AppPlatform_nativeDidFindMatch(JNIEnv* env, jobject caller,

@@ -1,6 +1,7 @@
 #include "platform/JniUtils.h"
 
 #include "engine/base/Log.h"
+#include "platform/JavaBridgeRefs.h"
 
 #include <atomic>
 #include <memory>
@@ -145,15 +146,6 @@ bool JniUtils::clearException(JNIEnv* env) {
     return true;
 }
 
-jclass JniUtils::findClass(JNIEnv* env, const char* name) {
-    jclass cls = env->FindClass(name);
-    if (clearException(env) || !cls) {
-        engine::logOnce(std::string("JniUtils: Java class missing: ") + name);
-        return nullptr;
-    }
-    return cls;
-}
-
 std::string JniUtils::mapText(const engine::Value& value) {
     using Type = engine::Value::Type;
     switch (value.getType()) {
@@ -171,13 +163,9 @@ std::string JniUtils::mapText(const engine::Value& value) {
 }
 
 jobject JniUtils::hashMapFromDictionary(JNIEnv* env, const engine::ValueMap* dictionary) {
-    LocalRef<jclass> cls(env, findClass(env, "java/util/HashMap"));
-    if (!cls) return nullptr;
-    jmethodID ctor = env->GetMethodID(cls.get(), "<init>", "(I)V");
-    jmethodID put =
-        env->GetMethodID(cls.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-    if (clearException(env) || !ctor || !put) return nullptr;
-    jobject map = env->NewObject(cls.get(), ctor, jint{1});
+    const JavaBridgeRefs* refs = JavaBridgeRefs::installed();
+    if (!refs || !refs->hashMapInit || !refs->hashMapPut) return nullptr;
+    jobject map = env->NewObject(refs->hashMap, refs->hashMapInit, jint{1});
     if (clearException(env) || !map) return nullptr;
     if (!dictionary) return map;
     for (const auto& [key, value] : *dictionary) {
@@ -185,35 +173,58 @@ jobject JniUtils::hashMapFromDictionary(JNIEnv* env, const engine::ValueMap* dic
         LocalRef<jstring> v(env, newString(env, mapText(value)));
         if (!k || !v) continue;
         // put returns the previous value: a local reference too.
-        LocalRef<jobject> previous(env, env->CallObjectMethod(map, put, k.get(), v.get()));
+        LocalRef<jobject> previous(env, env->CallObjectMethod(map, refs->hashMapPut, k.get(), v.get()));
         clearException(env);
     }
     return map;
 }
 
-bool JniUtils::callStaticVoid(JNIEnv* env, const char* className, const char* method, const char* signature,
+namespace {
+
+// Text arguments as Java strings, released when the call is done.
+class TextArguments {
+public:
+    TextArguments(JNIEnv* env, std::initializer_list<std::string_view> texts) {
+        for (std::string_view t : texts) {
+            refs_.push_back(std::make_unique<LocalRef<jstring>>(env, JniUtils::newString(env, t)));
+            if (!*refs_.back()) complete_ = false;
+            jvalue v;
+            v.l = refs_.back()->get();
+            values_.push_back(v);
+        }
+    }
+    bool complete() const { return complete_; }
+    const jvalue* values() const { return values_.data(); }
+
+private:
+    std::vector<std::unique_ptr<LocalRef<jstring>>> refs_;
+    std::vector<jvalue> values_;
+    bool complete_ = true;
+};
+
+} // namespace
+
+bool JniUtils::callStaticVoid(JNIEnv* env, jclass cls, jmethodID method,
                               std::initializer_list<std::string_view> texts) {
-    if (!env) return false;
-    LocalRef<jclass> cls(env, findClass(env, className));
-    if (!cls) return false;
-    jmethodID id = env->GetStaticMethodID(cls.get(), method, signature);
-    if (clearException(env) || !id) {
-        engine::logOnce(std::string("JniUtils: Java method missing: ") + className + "." + method +
-                        signature);
+    if (!env || !cls || !method) return false;
+    TextArguments args(env, texts);
+    if (!args.complete()) return false;
+    env->CallStaticVoidMethodA(cls, method, args.values());
+    if (clearException(env)) {
+        engine::logOnce("JniUtils: a static Java method of the bridge threw");
         return false;
     }
-    std::vector<std::unique_ptr<LocalRef<jstring>>> refs;
-    std::vector<jvalue> args;
-    for (std::string_view t : texts) {
-        refs.push_back(std::make_unique<LocalRef<jstring>>(env, newString(env, t)));
-        if (!*refs.back()) return false;
-        jvalue v;
-        v.l = refs.back()->get();
-        args.push_back(v);
-    }
-    env->CallStaticVoidMethodA(cls.get(), id, args.data());
+    return true;
+}
+
+bool JniUtils::callVoid(JNIEnv* env, jobject object, jmethodID method,
+                        std::initializer_list<std::string_view> texts) {
+    if (!env || !object || !method) return false;
+    TextArguments args(env, texts);
+    if (!args.complete()) return false;
+    env->CallVoidMethodA(object, method, args.values());
     if (clearException(env)) {
-        engine::logOnce(std::string("JniUtils: Java method threw: ") + className + "." + method);
+        engine::logOnce("JniUtils: a Java method of the bridge threw");
         return false;
     }
     return true;

@@ -27,19 +27,20 @@ public:
 
     /// Clears a pending Java exception; true when there was one.
     static bool clearException(JNIEnv* env);
-    /// FindClass that leaves no exception pending; null when the class is missing.
-    static jclass findClass(JNIEnv* env, const char* name);
     /// A new java.util.HashMap of text keys and values made from the dictionary (null gives an empty map).
     /// Values become text: dictionaries "Dictionary", arrays "Array", texts themselves, integers their
-    /// digits, anything else "Unknown Object". Null when HashMap itself cannot be found.
+    /// digits, anything else "Unknown Object". Null when HashMap was not found when the library loaded.
     static jobject hashMapFromDictionary(JNIEnv* env, const engine::ValueMap* dictionary);
     /// The text a dictionary value becomes in a Java map.
     static std::string mapText(const engine::Value& value);
 
     /// Calls a static void method whose arguments are all texts; false (and nothing pending) when the
-    /// class or method is missing or the call threw.
-    static bool callStaticVoid(JNIEnv* env, const char* className, const char* method, const char* signature,
+    /// class or method is missing (null) or the call threw.
+    static bool callStaticVoid(JNIEnv* env, jclass cls, jmethodID method,
                                std::initializer_list<std::string_view> texts);
+    /// The same for an instance method of the object.
+    static bool callVoid(JNIEnv* env, jobject object, jmethodID method,
+                         std::initializer_list<std::string_view> texts);
 };
 
 /// Owns one JNI local reference and deletes it when leaving scope.

@@ -4,23 +4,15 @@
 #include "engine/runtime/Director.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/DesktopHost.h"
-#include "platform/JniExports.h"
+#include "platform/JavaBridgeRefs.h"
 #include "platform/JniUtils.h"
 
 #include <atomic>
-
-const void* const QPlatform::kJavaEntryPoints[] = {
-    reinterpret_cast<const void*>(&JNI_OnLoad),
-    reinterpret_cast<const void*>(&Java_com_quonz_platform_AppPlatform_nativeLoadConfig),
-    reinterpret_cast<const void*>(&Java_com_quonz_platform_AppPlatform_nativeTimeLimit),
-    reinterpret_cast<const void*>(&Java_com_quonz_platform_AppPlatform_nativeDidFindMatch),
-    reinterpret_cast<const void*>(&Java_com_quonz_platform_AppPlatform_nativeMatchEnded),
-    reinterpret_cast<const void*>(&Java_com_quonz_platform_AppPlatform_nativeOnRealTimeMessageReceived),
-    reinterpret_cast<const void*>(&Java_com_quonz_platform_AppPlatform_nativeLookupPlayersOver),
-};
+#include <mutex>
 
 namespace {
 
+std::mutex gRequestsMutex;
 std::vector<QPlatform::Request> gRequests;
 std::atomic<bool> gDesktopPrograms{true};
 constexpr size_t kMaxRequests = 256;
@@ -28,12 +20,14 @@ constexpr size_t kMaxRequests = 256;
 } // namespace
 
 void QPlatform::record(std::string operation, std::vector<std::string> args) {
+    std::lock_guard<std::mutex> lock(gRequestsMutex);
     if (gRequests.size() >= kMaxRequests) gRequests.erase(gRequests.begin());
     gRequests.push_back({std::move(operation), std::move(args)});
 }
 
 std::vector<QPlatform::Request> QPlatform::takeRequests() {
     std::vector<Request> out;
+    std::lock_guard<std::mutex> lock(gRequestsMutex);
     out.swap(gRequests);
     return out;
 }
@@ -50,7 +44,8 @@ QPlatform* QPlatform::getInstance() {
 void QPlatform::openUrl(const std::string& url) {
     record("openUrl", {url});
     if (JNIEnv* env = JniUtils::getEnv()) {
-        JniUtils::callStaticVoid(env, kBridgeClass, "openUrl", "(Ljava/lang/String;)V", {url});
+        if (const JavaBridgeRefs* java = JavaBridgeRefs::installed())
+            JniUtils::callStaticVoid(env, java->platform, java->openUrl, {url});
         return;
     }
     if (gDesktopPrograms) DesktopHost::reapInBackground(DesktopHost::openUrl(url));
@@ -60,10 +55,9 @@ void QPlatform::share(const std::string& text, const std::string& link, const st
     std::string message = text + link;
     record("share", {title, title, message, kSharePicture});
     if (JNIEnv* env = JniUtils::getEnv()) {
-        JniUtils::callStaticVoid(
-            env, kBridgeClass, "shareMsg",
-            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-            {title, title, message, kSharePicture});
+        if (const JavaBridgeRefs* java = JavaBridgeRefs::installed())
+            JniUtils::callStaticVoid(env, java->platform, java->shareMsg,
+                                     {title, title, message, kSharePicture});
         return;
     }
     // The desktop cannot tell when a share is done, so it posts no success: leaving the window for the
@@ -75,23 +69,13 @@ void QPlatform::share(const std::string& text, const std::string& link, const st
 void QPlatform::showGDTInterstitial() {
     record("showGDTInterstitial", {});
     JNIEnv* env = JniUtils::getEnv();
-    if (!env) return;
-    LocalRef<jclass> cls(env, JniUtils::findClass(env, kBridgeClass));
-    if (!cls) return;
-    std::string sig = std::string("()L") + kBridgeClass + ";";
-    jmethodID get = env->GetStaticMethodID(cls.get(), "getAppPlatform", sig.c_str());
-    if (JniUtils::clearException(env) || !get) return;
-    LocalRef<jobject> bridge(env, env->CallStaticObjectMethod(cls.get(), get));
+    const JavaBridgeRefs* java = JavaBridgeRefs::installed();
+    if (!env || !java || !java->getAppPlatform || !java->showGDTInterstitial) return;
+    LocalRef<jobject> bridge(env, env->CallStaticObjectMethod(java->platform, java->getAppPlatform));
     if (JniUtils::clearException(env) || !bridge) return;
-    jmethodID show =
-        env->GetMethodID(cls.get(), "showGDTInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V");
-    if (JniUtils::clearException(env) || !show) return;
-    DeploymentSettings settings = DeploymentSettings::load();
-    LocalRef<jstring> appId(env, JniUtils::newString(env, settings.get("ADGDT_APP_ID")));
-    LocalRef<jstring> adId(env, JniUtils::newString(env, settings.get("ADGDT_INTERSTITIAL_ID")));
-    if (!appId || !adId) return;
-    env->CallVoidMethod(bridge.get(), show, appId.get(), adId.get());
-    JniUtils::clearException(env);
+    DeploymentSettings settings = DeploymentSettings::kept();
+    JniUtils::callVoid(env, bridge.get(), java->showGDTInterstitial,
+                       {settings.get("ADGDT_APP_ID"), settings.get("ADGDT_INTERSTITIAL_ID")});
 }
 
 void QPlatform::showLeaderboard() {

@@ -22,8 +22,6 @@ public:
     static constexpr const char* kBridgeClass = "com/quonz/platform/AppPlatform";
     static constexpr const char* kConfigClass = "com/quonz/platform/AppConfig";
     static constexpr const char* kSharePicture = "screenshoot.png";
-    /// Deepest JSON nesting the callbacks accept; the messages they expect are flat.
-    static constexpr unsigned kJsonNestingLimit = 64;
 
     static QPlatform* getInstance();
 
@@ -56,7 +54,8 @@ public:
     /// runs. On by default.
     static void setDesktopProgramsEnabled(bool enabled);
 
-    /// The match delegate (none by default); the match callbacks do nothing without one.
+    /// The match delegate (none by default); the match callbacks do nothing without one. Safe to set
+    /// while the Java part's threads deliver callbacks: each reads the delegate once.
     static void setMatchDelegate(GCHelperDelegate* delegate);
     static GCHelperDelegate* getMatchDelegate();
 
@@ -68,7 +67,9 @@ public:
     static void lookupPlayersOver(std::string_view json);
     /// The leading decimal digits of the text as a number (0 when none, saturating at INT_MAX).
     static int leadingNumber(std::string_view text);
-    /// Parses JSON with the nesting limit; a null value for malformed or too deep input.
+    /// Parses JSON with the reader's own nesting limit (deep enough for any real message); a null value
+    /// for malformed or pathologically deep input. Every escape becomes valid UTF-8: a surrogate
+    /// without its other half becomes U+FFFD.
     static Json::Value parseJson(std::string_view text);
 
     /// Sets the play-time flag (the effect of the Java part's time-limit report).
@@ -92,7 +93,4 @@ private:
     QPlatform() = default;
     static void record(std::string operation, std::vector<std::string> args);
     PlayTimeLimit playTimeLimit_;
-    // The Java part binds its native methods by symbol name; naming them here makes every program that
-    // uses the bridge keep the object file that defines them out of the static library.
-    static const void* const kJavaEntryPoints[];
 };

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "play/TintShine.h"
 
 using namespace engine;
 
@@ -34,15 +35,20 @@ Ptr<GameObstacles> GameObstacles::create(int kind) {
     Ptr<GameObstacles> block(new GameObstacles());
     if (!block->init()) return nullptr;
     block->setSpriteFrame(frame);
+    block->plain = kind != kKindPuff && kind != kKindSpecial && kind != kKindFly;
+    addTintShine(block.get(), name);
     return block;
 }
 
 void GameObstacles::selfAction(int colour) {
-    ::setMyColor(this, colour);
+    setMyColor(colour);
 }
 
 void GameObstacles::setMyColor(int colour) {
+    if (!isColorIndex(colour)) return;
     ::setMyColor(this, colour);
+    // Only plain blocks are eaten by colour; special and fly blocks wear a tint that matches nobody.
+    if (plain) showColorSymbol(this, colour);
 }
 
 int GameObstacles::setMyColor() {
@@ -72,5 +78,6 @@ void GameObstacles::addSprite(int kind, int colour, bool flipped) {
         return;
     }
     ::setMyColor(child, colour);
+    addTintShine(child.get(), kind == kKindSpecial ? "jichu2.png" : "jichu_fly.png");
     addChild(child);
 }

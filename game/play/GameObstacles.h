@@ -17,7 +17,8 @@ public:
     void setMyTag(int tag) { myTag = tag; }
     int getMyTag() const { return myTag; }
 
-    /// Tints the block with the colour; other values leave it as it was.
+    /// Tints the block with the colour (a plain block also shows the colour's symbol); other values leave
+    /// it as it was.
     void selfAction(int colour);
     /// Same as selfAction.
     void setMyColor(int colour);
@@ -29,4 +30,5 @@ public:
 
 private:
     int myTag = 0;
+    bool plain = false;
 };

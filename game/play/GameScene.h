@@ -46,6 +46,9 @@ public:
     static constexpr int kZDialogs = 100;
     static constexpr int kZGameOver = 101;
     static constexpr int kZGuideEnd = 150;
+    /// Heights of the tutorial's hint bubbles and hands, as shares of the visible height.
+    static constexpr float kGuideHintY = 0.05f;
+    static constexpr float kGuideHandY = 0.145f;
     static constexpr int kZSpriteDialog = 10000;
 
     // Node tags other code looks up.

@@ -75,11 +75,13 @@ bool monstersStandRight(const GameRoles* a, const GameObstacles* g) {
 } // namespace
 
 void GameScene::initGuideHints() {
+    // Under the monsters (which stand at 0.2 H): the blocks the player must read all come from above, so
+    // the hints cover no lane while they are shown.
     const bool chinese = StringMgr::isChinese();
-    tapHint = hint(this, chinese ? "tab_cn.png" : "tab.png", 0.25f, 0.52f, true);
-    tapHand = hint(this, "clickhand.png", 0.25f, 0.42f, true);
-    longPressHint = hint(this, chinese ? "longpress_cn.png" : "longpress.png", 0.75f, 0.52f, false);
-    longPressHand = hint(this, "longpresshand.png", 0.75f, 0.42f, false);
+    tapHint = hint(this, chinese ? "tab_cn.png" : "tab.png", 0.25f, kGuideHintY, true);
+    tapHand = hint(this, "clickhand.png", 0.25f, kGuideHandY, true);
+    longPressHint = hint(this, chinese ? "longpress_cn.png" : "longpress.png", 0.75f, kGuideHintY, false);
+    longPressHand = hint(this, "longpresshand.png", 0.75f, kGuideHandY, false);
 }
 
 void GameScene::guideFrameChecks() {
@@ -223,18 +225,20 @@ void GameScene::newGuideEnd() {
     panel->addChild(dim);
     addChild(panel, kZGuideEnd, kTagEndPanel);
 
-    if (auto title = arialLabel("教程结束", 80, Color3B::WHITE)) {
+    StringMgr* strings = StringMgr::getInstance();
+    if (auto title = arialLabel(strings->getValue("GuideEnd"), 80, Color3B::WHITE)) {
         title->setPosition(0.5f * ps.width, 0.7f * ps.height);
+        fitToWidth(title.get(), 0.9f * ps.width);
         panel->addChild(title);
     }
     const struct {
-        const char* text;
+        const char* textKey;
         int tag;
         float fy;
-    } buttons[] = {{"懂了", kTagUnderstood, 0.5f}, {"没懂", kTagAgain, 0.35f}};
+    } buttons[] = {{"GuideGotIt", kTagUnderstood, 0.5f}, {"GuideAgain", kTagAgain, 0.35f}};
     for (const auto& b : buttons) {
-        auto item = captionedButton("4_guanzhu_00.png", "4_guanzhu_01.png", b.text, 40, kButtonTextColor,
-                                    [this](MenuItem* sender) { menuCallBack(sender); });
+        auto item = captionedButton("4_guanzhu_00.png", "4_guanzhu_01.png", strings->getValue(b.textKey), 40,
+                                    kButtonTextColor, [this](MenuItem* sender) { menuCallBack(sender); });
         if (!item) continue;
         item->setTag(b.tag);
         item->setPosition(0.5f * ps.width, b.fy * ps.height);

@@ -21,6 +21,13 @@ engine::Ptr<engine::MenuItemSprite> captionedButton(const std::string& normalFra
 /// A label in the system font "Arial", centred on its position, lines centred.
 engine::Ptr<engine::Label> arialLabel(const std::string& text, float fontSize, const engine::Color3B& color);
 
+/// Gives the label a rim of `color` (copies of its text drawn behind it, `width` points around), so it
+/// reads on light and dark ground alike.
+void addTextRim(engine::Label* label, const engine::Color3B& color, float width);
+
+/// Shrinks the label (never grows it) so that its text is at most `maxWidth` points wide.
+void fitToWidth(engine::Label* label, float maxWidth);
+
 /// The dialogs' round close button ("7_delete_00/01.png") with the tag, in a menu of its own added to
 /// `panel` at z-order 1 (with `menuTag` when given).
 void addDialogCloseButton(engine::Node* panel, const engine::Vec2& position, int tag,

@@ -27,6 +27,8 @@ namespace {
 
 const Color3B kRowColor(58, 55, 73);
 const Color3B kBadgeColor(255, 34, 85);
+const Color3B kBadgeRimColor(178, 20, 62);
+constexpr float kBadgeTextWidth = 92;
 constexpr int kAdsAfterStarts = 2;
 constexpr int kAdEvery = 5; // the counter runs 1..4 between ads
 constexpr int kZMonsters = 3;
@@ -110,6 +112,17 @@ void GameOver::initData() {
         leaveTo(GameStartUI::createScene(), kBackKeyFadeSeconds);
     });
 
+    if (newBest) {
+        auto fireworks = ParticleSystem::create("NewHighScore.plist");
+        fireworks->setScale(0.3f);
+        fireworks->setPosition(o.x + 0.5f * vs.width, o.y + 0.6f * vs.height);
+        // Added before the board at the board's z-order: the stars rise from behind it and leave its
+        // rows readable.
+        addChild(fireworks, 0, kTagRecordEffect);
+        runAction(Sequence::create(DelayTime::create(kRecordSoundDelay),
+                                   CallFunc::create([this] { playPoJiLuSounds(); })));
+    }
+
     auto board = Sprite::createWithSpriteFrameName("3_kuang.png");
     board->setPosition(o.x + 0.5f * vs.width, o.y + 0.5f * vs.height);
     addChild(board, 0, kTagBoard);
@@ -143,15 +156,6 @@ void GameOver::initData() {
         monster->addChild(hat);
     }
 
-    if (newBest) {
-        auto fireworks = ParticleSystem::create("NewHighScore.plist");
-        fireworks->setScale(0.3f);
-        fireworks->setPosition(o.x + 0.5f * vs.width, o.y + 0.6f * vs.height);
-        addChild(fireworks, 1, kTagRecordEffect);
-        runAction(Sequence::create(DelayTime::create(kRecordSoundDelay),
-                                   CallFunc::create([this] { playPoJiLuSounds(); })));
-    }
-
     auto onPress = [this](MenuItem* item) { menuCallBack(item); };
     auto home = button("3_page_00.png", "3_page_01.png", kTagHome, onPress);
     home->setPosition(o.x + 0.5f * vs.width - 0.3f * bs.width, o.y + 0.23f * vs.height);
@@ -161,6 +165,7 @@ void GameOver::initData() {
     addChild(menuOf(share), 1);
     auto again = button("3_again_00.png", "3_again_01.png", kTagAgain, onPress);
     again->setPosition(at(0.5f, 0.18f));
+    again->setMainButton(true);
     board->addChild(menuOf(again), 1);
 
     addRowText(board, StringMgr::getInstance()->getValue("Score"), chinese ? 80 : 55, 1, at(0.5f, 0.74f));
@@ -174,8 +179,11 @@ void GameOver::initData() {
         badge->setPosition(at(0.7f, 0.62f));
         badge->runAction(RepeatForever::create(Blink::create(0.5f, 1)));
         board->addChild(badge, 0, kTagBadge);
-        auto badgeText = arialLabel("新纪录", 25, Color3B::WHITE);
+        auto badgeText = arialLabel(StringMgr::getInstance()->getValue("NewRecord"), 25, Color3B::WHITE);
         badgeText->setPosition(at(0.8f, 0.62f));
+        // The badge blinks; the rim keeps the white text readable on the cream board while it is off.
+        addTextRim(badgeText.get(), kBadgeRimColor, 2);
+        fitToWidth(badgeText.get(), kBadgeTextWidth);
         board->addChild(badgeText);
     }
 

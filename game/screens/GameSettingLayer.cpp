@@ -8,6 +8,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
 #include "platform/PlatformLinks.h"
@@ -20,6 +21,9 @@ using namespace engine;
 namespace {
 
 constexpr const char* kFont = "Arial";
+constexpr float kCardWidthShare = 0.9f;
+constexpr float kCardHeightShare = 0.17f;
+constexpr float kCardCentreY = 0.715f;
 const Color3B kOnColor(255, 104, 141);
 const Color3B kOffColor(0, 0, 0);
 const Color3B kCaptionColor(51, 50, 130);
@@ -70,6 +74,14 @@ void GameSettingLayer::initData() {
 
     // Handled here, so the title underneath does not end the application.
     handleKeyReleaseHere(this, [this] { closeLayer(); });
+
+    // A card under the two switches: the title's clouds drift past behind them and must not cut through
+    // the captions.
+    if (auto card = Scale9Sprite::create("4_card.png")) {
+        card->setPreferredSize(Size(kCardWidthShare * vs.width, kCardHeightShare * vs.height));
+        card->setPosition(o.x + 0.5f * vs.width, o.y + kCardCentreY * vs.height);
+        addChild(card, -1);
+    }
 
     auto musicTitle = text("Sounds", 50, kCaptionColor);
     musicTitle->setPosition(o.x + 0.3f * vs.width, o.y + 0.75f * vs.height);

@@ -1,10 +1,12 @@
 #include "screens/TimeLimitTips.h"
 
+#include "core/StringMgr.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/QuadBuilder.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "screens/CaptionedButton.h"
 #include "screens/ScreenInput.h"
 
 using namespace engine;
@@ -13,10 +15,8 @@ namespace {
 
 constexpr uint8_t kCoverAlpha = 200;
 constexpr const char* kFont = "Arial";
-constexpr const char* kTitle = "游戏健康提醒";
-constexpr const char* kBody =
-    "今日游戏时间已达上限，为了您的健康，\n\n我们将强制关闭游戏。\n\n理性游戏，享受健康生活";
-constexpr const char* kCaption = "知道了";
+constexpr float kTextWidthShare = 0.9f;
+constexpr float kCaptionWidthShare = 0.84f;
 
 } // namespace
 
@@ -41,12 +41,16 @@ bool TimeLimitTips::init() {
     const Size vs = d->getVisibleSize();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
 
-    auto title = Label::createWithSystemFont(kTitle, kFont, 45);
+    StringMgr* strings = StringMgr::getInstance();
+    auto title = Label::createWithSystemFont(strings->getValue("TimeLimitTitle"), kFont, 45);
     title->setPosition(0.5f * vs.width, 0.75f * vs.height);
+    fitToWidth(title.get(), kTextWidthShare * vs.width);
     addChild(title);
 
-    auto body = Label::createWithSystemFont(kBody, kFont, 30, Size(), TextHAlignment::Center);
+    auto body = Label::createWithSystemFont(strings->getValue("TimeLimitText"), kFont, 30, Size(),
+                                            TextHAlignment::Center);
     body->setPosition(0.5f * vs.width, 0.5f * vs.height);
+    fitToWidth(body.get(), kTextWidthShare * vs.width);
     addChild(body);
 
     auto normal = Sprite::createWithSpriteFrameName("btn_03.png");
@@ -55,10 +59,12 @@ bool TimeLimitTips::init() {
     // The menu runs the callback only for a touch released on the button, which is what quits.
     auto button =
         MenuItemSprite::create(normal, pressed, disabled, [](MenuItem*) { Director::getInstance()->end(); });
+    button->setMainButton(true);
     const Size bs = button->getContentSize();
-    auto caption = Label::createWithSystemFont(kCaption, kFont, 45);
+    auto caption = Label::createWithSystemFont(strings->getValue("TimeLimitOk"), kFont, 45);
     caption->setColor(Color3B(30, 24, 88));
     caption->setPosition(0.5f * bs.width, 0.5f * bs.height);
+    fitToWidth(caption.get(), kCaptionWidthShare * bs.width);
     button->addChild(caption);
     auto menu = Menu::createWithItem(button);
     menu->setPosition(0.5f * vs.width, 0.3f * vs.height);

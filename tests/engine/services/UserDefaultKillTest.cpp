@@ -48,14 +48,23 @@ TEST_F(StoreKillTest, KilledAtRandomMomentsTheStoreStaysWholeAndNoCounterGoesBac
             writeUntilKilled(report[1]);
         }
         ::close(report[1]);
+        // The random moment counts from the child's first committed set: on a loaded machine the child
+        // may not even have opened the store within a few milliseconds of the fork.
+        int first = 0;
+        ASSERT_EQ(::read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        int reported = first, n = 0;
         ::usleep(static_cast<useconds_t>(delayMs(random)) * 1000);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        int reported = lastCount, n = 0;
         while (::read(report[0], &n, sizeof n) == sizeof n)
             reported = n;
         ::close(report[0]);
 
+        if (!fs::exists(file())) {
+            // Killed before the store was first created: nothing was set, nothing can be lost.
+            EXPECT_EQ(reported, lastCount) << "round " << round;
+            continue;
+        }
         ASSERT_EQ(queryOn(file(), "PRAGMA integrity_check"), "ok") << "round " << round;
         const int count = storedInt(file(), "count"), total = storedInt(file(), "total");
         EXPECT_GE(count, reported) << "round " << round << ": a value whose set returned was lost";

@@ -5,6 +5,7 @@
 #include "engine/services/PlistReader.h"
 #include "support/HeadlessEngine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +62,33 @@ TEST_F(StringMgrTest, ChineseOnlyForZh) {
         const bool zh = std::string(code) == "zh";
         EXPECT_EQ(StringMgr::isChinese(), zh);
         EXPECT_EQ(StringMgr::getInstance()->getValue("Score"), valueAt(zh ? cn : en, "Score").asString());
+    }
+}
+
+TEST_F(StringMgrTest, TextsOnceDrawnOnlyInChineseHaveAnEnglishTextAndKeepTheirChineseOne) {
+    const struct {
+        const char* key;
+        const char* chinese;
+    } cases[] = {{"NewRecord", "新纪录"},
+                 {"GuideEnd", "教程结束"},
+                 {"GuideGotIt", "懂了"},
+                 {"GuideAgain", "没懂"},
+                 {"TimeLimitTitle", "游戏健康提醒"},
+                 {"TimeLimitText",
+                  "今日游戏时间已达上限，为了您的健康，\n\n我们将强制关闭游戏。\n\n理性游戏，享受健康生活"},
+                 {"TimeLimitOk", "知道了"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Director::getInstance()->setLanguageCode("zh");
+        StringMgr::getInstance()->reload();
+        EXPECT_EQ(StringMgr::getInstance()->getValue(c.key), c.chinese);
+        Director::getInstance()->setLanguageCode("en");
+        StringMgr::getInstance()->reload();
+        const std::string english = StringMgr::getInstance()->getValue(c.key);
+        EXPECT_FALSE(english.empty());
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80;
+        })) << english;
     }
 }
 

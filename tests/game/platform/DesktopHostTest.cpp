@@ -43,7 +43,8 @@ protected:
         for (const char* tool : {"xdg-open", "xclip"}) {
             fs::path script = dir_ / tool;
             std::ofstream(script) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" << (dir_ / tool).string()
-                                  << ".args\"\ncat > \"" << (dir_ / tool).string() << ".stdin\"\n";
+                                  << ".args\"\nenv > \"" << (dir_ / tool).string() << ".env\"\ncat > \""
+                                  << (dir_ / tool).string() << ".stdin\"\n";
             fs::permissions(script, fs::perms::owner_all);
         }
         const char* path = std::getenv("PATH");
@@ -123,6 +124,26 @@ TEST_F(DesktopHostTest, ShareCopiesTextAndLinkToTheClipboardAndPostsNoSuccess) {
               "I scored 80 in Brumblet $(x); https://play.google.com/store/apps/details?id=a");
     EXPECT_EQ(argsOf("xclip"), (std::vector<std::string>{"-selection", "clipboard"}));
     EXPECT_EQ(successes, 0);
+}
+
+TEST_F(DesktopHostTest, DeploymentSettingsInTheEnvironmentReachNoStartedProgram) {
+    setenv("KTPLAY_SECRET", "0000000000000000000000000000000000000009", 1);
+    setenv("ADGDT_APP_ID", "1000000001", 1);
+    setenv("KTPLAY_SECRET_NOTE", "kept: only the exact names are settings", 1);
+    pid_t pid = DesktopHost::openUrl("https://example.com/");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitExit(pid), 0);
+    EXPECT_TRUE(DesktopHost::copyToClipboard("text"));
+    unsetenv("KTPLAY_SECRET");
+    unsetenv("ADGDT_APP_ID");
+    unsetenv("KTPLAY_SECRET_NOTE");
+    for (const char* tool : {"xdg-open", "xclip"}) {
+        const std::string env = readFile(dir_ / (std::string(tool) + ".env"));
+        EXPECT_EQ(env.find("0000000009"), std::string::npos) << tool;
+        EXPECT_EQ(env.find("ADGDT_APP_ID="), std::string::npos) << tool;
+        EXPECT_NE(env.find("KTPLAY_SECRET_NOTE=kept"), std::string::npos) << tool;
+        EXPECT_NE(env.find("PATH="), std::string::npos) << tool << ": the rest of the environment stays";
+    }
 }
 
 TEST_F(DesktopHostTest, ClipboardTakesALargeTextWhole) {

@@ -41,6 +41,6 @@ TEST(JniUtilsTest, Utf16BecomesUtf8AndRoundTrips) {
 TEST(JniUtilsTest, WithoutAJavaVmThereIsNoEnvironment) {
     ASSERT_EQ(JniUtils::getJavaVM(), nullptr);
     EXPECT_EQ(JniUtils::getEnv(), nullptr);
-    EXPECT_FALSE(JniUtils::callStaticVoid(nullptr, "com/quonz/platform/AppPlatform", "openUrl",
-                                          "(Ljava/lang/String;)V", {"https://x"}));
+    EXPECT_FALSE(JniUtils::callStaticVoid(nullptr, nullptr, nullptr, {"https://x"}));
+    EXPECT_EQ(JniUtils::hashMapFromDictionary(nullptr, nullptr), nullptr);
 }

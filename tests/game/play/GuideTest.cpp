@@ -2,6 +2,7 @@
 // start, three swaps, the long press, the tap at the first contact, the wave, and the hand-over.
 #include "app/AutoPlayer.h"
 #include "core/StoredKeys.h"
+#include "core/StringMgr.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/services/UserDefault.h"
@@ -119,10 +120,10 @@ TEST_F(GuideTest, StartsFrozenWithTheTapHints) {
         Sprite* hint;
         float fx, fy;
         bool visible;
-    } hints[] = {{layer->tapHint, 0.25f, 0.52f, true},
-                 {layer->tapHand, 0.25f, 0.42f, true},
-                 {layer->longPressHint, 0.75f, 0.52f, false},
-                 {layer->longPressHand, 0.75f, 0.42f, false}};
+    } hints[] = {{layer->tapHint, 0.25f, GameScene::kGuideHintY, true},
+                 {layer->tapHand, 0.25f, GameScene::kGuideHandY, true},
+                 {layer->longPressHint, 0.75f, GameScene::kGuideHintY, false},
+                 {layer->longPressHand, 0.75f, GameScene::kGuideHandY, false}};
     for (const auto& h : hints) {
         ASSERT_TRUE(h.hint);
         EXPECT_EQ(h.hint->getParent(), layer);
@@ -354,7 +355,7 @@ TEST_F(GuideTest, ASpiritEndsTheTutorialWithThePanel) {
     std::vector<Label*> labels;
     collect(panel, labels);
     ASSERT_FALSE(labels.empty());
-    EXPECT_EQ(labels[0]->getString(), "教程结束");
+    EXPECT_EQ(labels[0]->getString(), StringMgr::getInstance()->getValue("GuideEnd"));
     std::vector<MenuItemSprite*> items;
     collect(panel, items);
     ASSERT_EQ(items.size(), 2u);

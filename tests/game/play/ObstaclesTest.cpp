@@ -102,7 +102,7 @@ TEST_F(BlockRunTest, TheFirstInnerBlockOfASpecialWindowIsSpecialLaterOnesOnlyOnA
     const auto inner = innerBlocks(*layer);
     ASSERT_EQ(inner.size(), 2u);
     EXPECT_EQ(inner[0]->getMyTag(), GameObstacles::kTagNoMatch);
-    EXPECT_EQ(inner[0]->getChildrenCount(), 1u) << "the thorns";
+    EXPECT_EQ(inner[0]->getChildrenCount(), 2u) << "the shine and the thorns";
     EXPECT_NE(inner[1]->getMyTag(), GameObstacles::kTagNoMatch);
 }
 

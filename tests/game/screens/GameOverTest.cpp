@@ -90,7 +90,8 @@ TEST_P(GameOverBestTest, OnlyAHigherScoreIsANewBestAndIsCelebrated) {
     ASSERT_NE(scoreAt, texts.end());
     EXPECT_EQ(*(scoreAt + 1), std::to_string(c.last));
     EXPECT_EQ(texts.back(), std::to_string(best)) << "the best row reads the stored best";
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "新纪录"), c.record ? 1 : 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), StringMgr::getInstance()->getValue("NewRecord")),
+              c.record ? 1 : 0);
 
     const std::vector<QPlatform::Request> expected{
         {"reportScore", {std::to_string(best), "Leaderboard_HighScore"}}};

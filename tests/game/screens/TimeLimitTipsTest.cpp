@@ -1,4 +1,5 @@
 #include "screens/TimeLimitTips.h"
+#include "core/StringMgr.h"
 
 #include "ScreenFixture.h"
 #include "engine/scene/Label.h"
@@ -36,9 +37,8 @@ TEST_F(TimeLimitTipsTest, CoversTheScreenWithTheNoticeAndItsButton) {
     for (const auto& child : tips->getChildren())
         if (auto* label = dynamic_cast<Label*>(child.get())) texts.push_back(label->getString());
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "游戏健康提醒");
-    EXPECT_EQ(texts[1],
-              "今日游戏时间已达上限，为了您的健康，\n\n我们将强制关闭游戏。\n\n理性游戏，享受健康生活");
+    EXPECT_EQ(texts[0], StringMgr::getInstance()->getValue("TimeLimitTitle"));
+    EXPECT_EQ(texts[1], StringMgr::getInstance()->getValue("TimeLimitText"));
     ASSERT_TRUE(tips->getButton());
     EXPECT_GT(tips->getButton()->getContentSize().width, 0) << "the button's frames come from shopUI";
 }

@@ -3,6 +3,7 @@
 import math
 
 from .draw import INK, Canvas, darken, lighten, mix, soft_glow
+from . import symbols
 from .palette import BLUSH, BODY, GOLD, LETTERS
 
 MONSTER_SIZE = 100  # drawn at scale 0.8 in play: 80 points, the size of a block
@@ -59,6 +60,8 @@ def monster(letter, frame, invincible=False):
     c.ellipse(20, 58 + bob, 6, 3.5, (*BLUSH, 170))
     c.ellipse(64, 57 + bob, 6, 3.5, (*BLUSH, 170))
     c.arc(41, 57 + bob, 6, 20, 160, ink, 2.2)
+    if not invincible:
+        symbols.draw(c, letter, 40, 73 + bob, 7.5, rim=1.4)
     if invincible:
         for k in range(4):
             a = t + k * math.pi / 2

@@ -168,6 +168,15 @@ class Canvas:
         out.d = ImageDraw.Draw(out.im)
         return out
 
+    def rim(self, width, color=INK):
+        """Returns only the outline that `outlined` would add: the ring around what is drawn, no inside."""
+        ring = self.outlined(width, color)
+        a = np.asarray(ring.im.getchannel("A")).astype(np.int16) - self.alpha().astype(np.int16)
+        ring.im = Image.new("RGBA", self.im.size, rgba(color))
+        ring.im.putalpha(Image.fromarray(np.clip(a, 0, 255).astype(np.uint8)))
+        ring.d = ImageDraw.Draw(ring.im)
+        return ring
+
     def shade(self, top=0.0, bottom=0.18, y0=None, y1=None):
         """Darkens towards the bottom (and optionally lightens the top) inside what is drawn."""
         arr = np.asarray(self.im).astype(np.float32)

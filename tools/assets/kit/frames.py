@@ -3,7 +3,7 @@
 from PIL import Image
 
 from . import characters as ch
-from . import play, scenes, ui
+from . import play, scenes, symbols, ui
 from .palette import BUTTON_BLUE, BUTTON_GREEN, BUTTON_PINK, BUTTON_YELLOW, CREAM, LETTERS, PAPER, TEXT_INK, TINT
 
 # Which animation frames belong to which spirit kind (the game's swing table).
@@ -54,6 +54,15 @@ def roles_action():
     f["jichu_fly_block.png"] = play.fly_block()
     f["jichu_fly.png"] = play.fly_wings()
     f["baozha.png"] = play.burst()
+    # untinted layers the game lays over the tinted frames of the same name
+    f["jichu_00_shine.png"] = play.block_shine()
+    f["jichu2_block_shine.png"] = play.special_block_shine()
+    f["jichu2_shine.png"] = play.special_spikes_shine()
+    f["jichu_fly_block_shine.png"] = play.fly_block_shine()
+    f["jichu_fly_shine.png"] = play.fly_wings_shine()
+    f["baozha_shine.png"] = play.burst_shine()
+    for letter in LETTERS:
+        f["symbol_%s.png" % letter] = symbols.frame(letter)
     f["bowen.png"] = play.ripple()
     f["goal_00.png"] = play.goal_badge()
     f["zanting.png"] = play.pause_button()
@@ -72,6 +81,7 @@ def roles_action():
 def setpicture():
     f = {}
     f["4_di.png"] = ui.switch_base()
+    f["4_card.png"] = ui.soft_card()
     # a pale knob: the game writes a pink "on" and a black "off" on it, both must stand out
     f["4_anniu_00.png"] = ui.button(112, 72, PAPER)
     f["4_anniu_01.png"] = ui.button(112, 72, PAPER, pressed=True)

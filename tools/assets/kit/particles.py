@@ -19,8 +19,11 @@ def _tex_spark():
 
 
 def _tex_star():
+    # a grey rim that the tint darkens: a star of any colour keeps an edge on pale skies and boards
     c = Canvas(32, 32)
-    c.star(16, 17, 15, 6.5, 5, (255, 255, 255))
+    g = c.layer()
+    g.star(16, 17, 13.5, 6, 5, (255, 255, 255))
+    c.paste(g.outlined(1.6, (150, 150, 160, 255)))
     return c.result()
 
 
@@ -80,12 +83,14 @@ EFFECTS = {
                          sourcePositionVarianceX=16.0, sourcePositionVarianceY=8.0, texture="particle_spark.png",
                          positionType="relative"),
     # one firework burst
+    # blended normally in strong hues: added light would wash out to white on the pale skies
     "caiPao.plist": _effect(maxParticles=140, duration=0.12, emissionRate=1200.0, life=1.3, lifeVariance=0.4,
                             angle=90.0, angleVariance=180.0, speed=300.0, speedVariance=90.0, gravityY=-220.0,
-                            radialAccel=-60.0, startSize=22.0, startSizeVariance=8.0, endSize=4.0,
-                            startColor=[1.0, 0.6, 0.75, 1.0], startColorVariance=[0.0, 0.4, 0.25, 0.0],
-                            endColor=[1.0, 0.95, 0.6, 0.0], startSpinVariance=180.0, endSpin=360.0,
-                            endSpinVariance=180.0, texture="particle_star.png"),
+                            radialAccel=-60.0, startSize=26.0, startSizeVariance=8.0, endSize=8.0,
+                            startColor=[0.75, 0.45, 0.55, 1.0], startColorVariance=[0.25, 0.35, 0.4, 0.0],
+                            endColor=[0.9, 0.5, 0.3, 0.0], endColorVariance=[0.1, 0.3, 0.3, 0.0],
+                            startSpinVariance=180.0, endSpin=360.0, endSpinVariance=180.0,
+                            texture="particle_star.png", additive=False),
     # gentle glow rising from the bottom of the title
     "menuEf.plist": _effect(maxParticles=48, emissionRate=10.0, life=4.5, lifeVariance=1.0, angle=90.0,
                             angleVariance=8.0, speed=140.0, speedVariance=40.0, startSize=46.0,
@@ -109,13 +114,14 @@ EFFECTS = {
                               startColor=[1.0, 0.42, 0.58, 1.0], startColorVariance=[0.0, 0.2, 0.15, 0.0],
                               endColor=[1.0, 0.7, 0.8, 0.0], startSpinVariance=25.0, endSpinVariance=60.0,
                               texture="particle_heart.png", additive=False),
-    # golden shower for a new best (the game shows it at scale 0.3, hence the large numbers)
-    # blended normally: added onto the cream game-over board, gold stars turn white and read as holes
-    "NewHighScore.plist": _effect(maxParticles=160, emissionRate=55.0, life=2.2, lifeVariance=0.5, angle=90.0,
-                                  angleVariance=35.0, speed=820.0, speedVariance=220.0, gravityY=-900.0,
-                                  startSize=80.0, startSizeVariance=30.0, endSize=24.0,
-                                  startColor=[1.0, 0.84, 0.3, 1.0], startColorVariance=[0.0, 0.1, 0.2, 0.0],
-                                  endColor=[1.0, 0.96, 0.65, 0.0], startSpinVariance=180.0, endSpin=360.0,
+    # golden fountain for a new best (the game shows it at scale 0.3, hence the large numbers), rising
+    # from behind the game-over board and fading before gravity brings the stars back.
+    # Blended normally: added onto the cream game-over board, gold stars turn white and read as holes.
+    "NewHighScore.plist": _effect(maxParticles=200, emissionRate=90.0, life=1.9, lifeVariance=0.4, angle=90.0,
+                                  angleVariance=38.0, speed=900.0, speedVariance=200.0, gravityY=-300.0,
+                                  startSize=50.0, startSizeVariance=14.0, endSize=120.0, endSizeVariance=30.0,
+                                  startColor=[1.0, 0.82, 0.25, 1.0], startColorVariance=[0.0, 0.12, 0.2, 0.0],
+                                  endColor=[1.0, 0.45, 0.6, 0.0], startSpinVariance=180.0, endSpin=360.0,
                                   endSpinVariance=180.0, sourcePositionVarianceX=60.0,
                                   texture="particle_star.png", additive=False),
 }

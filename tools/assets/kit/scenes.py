@@ -144,16 +144,20 @@ def canopy():
 
 
 def fog():
+    """A soft fog bank. Two stand side by side, each with a copy flipped upside down on top of it: the
+    picture is densest along its top edge and fades to nothing at its bottom and sides, so the stacked
+    pair is a band that thins out at its top, its bottom and where the pairs overlap."""
     w, h = 420, 110
     ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
-    edge = 0.55 + 0.45 * np.sin(math.pi * xs / (w - 1))
-    wav = 10 * np.sin(xs / w * 2 * math.pi * 3) + 6 * np.sin(xs / w * 2 * math.pi * 5 + 1)
-    t = np.clip((h - ys + wav * 0.0) / h, 0, 1)
-    a = (1 - t) ** 1.3 * edge * 0.65
-    a *= np.clip((ys - 4 - (wav + 12) * (1 - edge)) / 20.0, 0, 1) * 0 + 1
+    wav = 0.10 * np.sin(xs / w * 2 * math.pi * 2 + 0.7) + 0.06 * np.sin(xs / w * 2 * math.pi * 5 + 1.9)
+    d = np.clip((h - 1 - ys) / (h - 1) + wav * (ys / (h - 1)), 0, 1)  # 0 at the bottom row, 1 at the top
+    vertical = np.sin(d * math.pi / 2) ** 2.2
+    horizontal = np.clip(np.sin(math.pi * xs / (w - 1)), 0, 1)
+    a = 0.62 * vertical * horizontal
     arr = np.zeros((h, w, 4), np.uint8)
     arr[..., :3] = 255
     arr[..., 3] = np.clip(a * 255, 0, 255).astype(np.uint8)
+    arr[arr[..., 3] == 0] = 0
     return Image.fromarray(arr, "RGBA")
 
 
@@ -348,11 +352,23 @@ def portal():
     c.im = Image.fromarray(arr, "RGBA")
     from PIL import ImageDraw
     c.d = ImageDraw.Draw(c.im)
-    c.arc(w / 2, 170, 105, 190, 350, (*INK[:3], 255), 3)
+    c.arc(w / 2, 170, 105, 180, 360, (*INK[:3], 255), 3)
+    for x in (w / 2 - 105 + 1.5, w / 2 + 105 - 1.5):
+        c.line([(x, 170), (x, h)], (*INK[:3], 255), 3, round_caps=False)
     for k in range(7):
         a = math.pi + k * math.pi / 6
         c.star(w / 2 + 124 * math.cos(a), 170 + 124 * math.sin(a), 11, 4.5, 5, (255, 236, 130))
+    # the legs fade out: an arch standing on another's middle melts into it instead of ending in a cut
+    c.clip_to(_fade_towards_bottom(c, fade=70))
     return c.result()
+
+
+def _fade_towards_bottom(c, fade):
+    mask = c.layer()
+    ramp = np.clip((c.h - np.arange(c.h * c.ss) / c.ss) / fade, 0, 1)
+    a = np.repeat((ramp * 255).astype(np.uint8)[:, None], c.w * c.ss, axis=1)
+    mask.im.putalpha(Image.fromarray(a))
+    return mask
 
 
 def meteor():

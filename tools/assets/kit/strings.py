@@ -36,6 +36,14 @@ EN = {
     "GetSpriteTitle1": "My Spirit",
     "Share": "Share",
     "shareGetSpritewenzi": "I found a new spirit in Brumblet! Come and collect them all!",
+    "NewRecord": "NEW BEST",
+    "GuideEnd": "Tutorial done!",
+    "GuideGotIt": "Got it",
+    "GuideAgain": "Once more",
+    "TimeLimitTitle": "Time for a break",
+    "TimeLimitText": "You have played as long as today allows.\\nFor your health, the game will close now.\\n\\n"
+                     "Play in moderation, enjoy a healthy life.",
+    "TimeLimitOk": "OK",
 }
 
 CN = {
@@ -72,13 +80,21 @@ CN = {
     "GetSpriteTitle1": "我的精灵",
     "Share": "分享",
     "shareGetSpritewenzi": "我在萌怪爬爬里发现了新精灵！快来一起收集吧！",
+    "NewRecord": "新纪录",
+    "GuideEnd": "教程结束",
+    "GuideGotIt": "懂了",
+    "GuideAgain": "没懂",
+    "TimeLimitTitle": "游戏健康提醒",
+    "TimeLimitText": "今日游戏时间已达上限，为了您的健康，\\n\\n我们将强制关闭游戏。\\n\\n理性游戏，享受健康生活",
+    "TimeLimitOk": "知道了",
 }
 
 KEYS = (["NewAcheTitle"] + ["Ache%d" % i for i in range(19)] +
         ["Ache0Wenzi", "AChe1Wenzi1", "AChe1Wenzi2", "Ache7Wenzi", "Ache11Wenzi1", "Ache11Wenzi2", "Ache13Wenzi1",
          "Ache13Wenzi2", "NoFinish", "Score", "BestScore", "shareEndwenzi", "Sounds", "SoundsEffect", "Open", "Off",
          "CareAbout", "Help", "ReLifeTitle", "ReLifeWenZi", "Relife", "NoLife", "shareHelpwenzi", "GetSpriteTitle",
-         "GetSpriteTitle1", "Share", "shareGetSpritewenzi"])
+         "GetSpriteTitle1", "Share", "shareGetSpritewenzi", "NewRecord", "GuideEnd", "GuideGotIt", "GuideAgain",
+         "TimeLimitTitle", "TimeLimitText", "TimeLimitOk"])
 
 
 def write(res_dir):

@@ -194,11 +194,21 @@ def lives_pill():
     g.rrect(14, 10, w - 4, h - 8, 22, (255, 255, 255))
     c.paste(g.outlined(3))
     c.rrect(18, 14, w - 8, h - 12, 19, (255, 236, 242))
+    # the heart stays left of the caption the game centres at 0.47 of the width
     hc = c.layer()
-    hc.heart(28, 34, 50, (255, 96, 130))
+    hc.heart(23, 34, 40, (255, 96, 130))
     c.paste(hc.outlined(3))
-    c.ellipse(20, 26, 5, 3.5, (255, 220, 230))
+    c.ellipse(18, 27, 4.5, 3, (255, 220, 230))
     return c.result()
+
+
+def soft_card(size=96, radius=32):
+    """A see-through rounded card, stretched as a nine-slice behind a group of captions."""
+    c = Canvas(size, size)
+    g = c.layer()
+    g.rrect(3, 3, size - 3, size - 3, radius, (255, 255, 255))
+    c.paste(g.outlined(2.5, (*INK[:3], 255)))
+    return c.opacity(0.72).result()
 
 
 def santa_hat():
@@ -269,6 +279,9 @@ def switch_base():
     return c.result()
 
 
+LOGO_SIDE = 48
+
+
 def logo(title, subtitle=None, holiday=False):
     """Hanging sign: long ropes from above, the board in the lower part (it drops in from the top)."""
     w, h = 540, 660
@@ -278,22 +291,25 @@ def logo(title, subtitle=None, holiday=False):
         c.line([(x, 0), (x, h - 250)], (*INK[:3], 90), 2, False)
     g = c.layer()
     board_top = h - 290
-    g.rrect(18, board_top, w - 18, h - 28, 46, (255, 214, 120) if not holiday else (255, 120, 140))
+    # narrower than the frame: the narrowest screens (about 510 pt) keep a margin on both sides
+    side = LOGO_SIDE
+    g.rrect(side, board_top, w - side, h - 28, 46, (255, 214, 120) if not holiday else (255, 120, 140))
     c.paste(g.outlined(5))
-    c.rrect(34, board_top + 16, w - 34, h - 44, 34, (255, 238, 180) if not holiday else (255, 190, 200))
+    c.rrect(side + 16, board_top + 16, w - side - 16, h - 44, 34,
+            (255, 238, 180) if not holiday else (255, 190, 200))
     for x in (120, w - 120):
         c.circle(x, board_top + 6, 12, (176, 122, 92))
         c.circle(x, board_top + 6, 5, INK)
     if holiday:
         # snow on top of the board and holly
-        for i in range(9):
-            c.circle(40 + i * 57, board_top + 4, 22, (255, 255, 255))
-        for x in (60, w - 60):
+        for i in range(8):
+            c.circle(side + 22 + i * (w - 2 * side - 44) / 7, board_top + 4, 22, (255, 255, 255))
+        for x in (side + 42, w - side - 42):
             c.ellipse(x - 12, h - 50, 14, 8, (110, 190, 120))
             c.ellipse(x + 12, h - 50, 14, 8, (110, 190, 120))
             c.circle(x, h - 54, 7, (230, 50, 70))
     size = 120 if len(title) > 3 else 130
-    while c.text_width(title, size) > w - 90:
+    while c.text_width(title, size) > w - 2 * side - 60:
         size -= 4
     cy = board_top + (120 if subtitle else 130)
     c.text(w / 2, cy + 6, title, size, (*INK[:3], 120))

@@ -2,14 +2,18 @@
 
 #include "engine/services/FileUtils.h"
 #include "platform/DeploymentSettings.h"
+#include "platform/JavaBridgeRefs.h"
+#include "platform/JniExports.h"
 #include "platform/JniUtils.h"
 #include "platform/QPlatform.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace testjvm;
 
@@ -25,14 +29,15 @@ std::u16string u16(const char16_t* s) {
 // setting in the environment, so only the file speaks.
 class SettingsDir {
 public:
-    explicit SettingsDir(const std::string& fileBody) {
+    explicit SettingsDir(const std::string& fileBody,
+                         std::filesystem::perms extra = std::filesystem::perms::none) {
         char templ[] = "/tmp/brumblet-bridge-XXXXXX";
         dir_ = std::string(mkdtemp(templ)) + "/";
         engine::FileUtils::getInstance()->setWritablePath(dir_);
         std::string file = dir_ + DeploymentSettings::kFileName;
         std::ofstream(file) << fileBody;
         std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_write);
+                                               std::filesystem::perms::owner_write | extra);
         setenv("XDG_CONFIG_HOME", (dir_ + "no-config").c_str(), 1);
         for (const char* k : DeploymentSettings::kKeys)
             unsetenv(k);
@@ -147,6 +152,9 @@ TEST_F(QPlatformJniTest, TextsReachJavaExactly) {
 
 TEST_F(QPlatformJniTest, InterstitialPassesTheTwoGdtIdsToTheBridgeInstance) {
     SettingsDir settings(kSettings);
+    testing::internal::CaptureStderr();
+    callStatic("com/quonz/platform/AppPlatform", "nativeLoadConfig", "()V");
+    testing::internal::GetCapturedStderr();
     QPlatform::showGDTInterstitial();
     EXPECT_EQ(takeLastCall(),
               (std::vector<std::u16string>{u"showGDTInterstitial", u"1000000001", u"3000000000000003"}));
@@ -166,11 +174,12 @@ TEST_F(QPlatformJniTest, InterstitialPassesTheTwoGdtIdsToTheBridgeInstance) {
 TEST_F(QPlatformJniTest, LoadConfigHandsTheNineSettingsToInitConfigAsAHashMapOfStrings) {
     SettingsDir settings(kSettings);
     setenv("KTPLAY_KEY", "ENV010", 1);
+    const int before = callStaticInt("com/quonz/platform/AppConfig", "callCount");
     testing::internal::CaptureStderr();
     callStatic("com/quonz/platform/AppPlatform", "nativeLoadConfig", "()V");
     std::string log = testing::internal::GetCapturedStderr();
     unsetenv("KTPLAY_KEY");
-    EXPECT_EQ(callStaticInt("com/quonz/platform/AppConfig", "callCount"), 1);
+    EXPECT_EQ(callStaticInt("com/quonz/platform/AppConfig", "callCount"), before + 1);
     EXPECT_EQ(callStaticString("com/quonz/platform/AppConfig", "describeLastConfig"),
               u16(u"java.util.HashMap\n"
                   u"ADGDT_APP_ID=1000000001\n"
@@ -184,6 +193,36 @@ TEST_F(QPlatformJniTest, LoadConfigHandsTheNineSettingsToInitConfigAsAHashMapOfS
                   u"KTPLAY_SECRET=0000000000000000000000000000000000000009"));
     EXPECT_NE(log.find("config load end!"), std::string::npos) << log;
     EXPECT_EQ(log.find("0000000009"), std::string::npos) << "a setting reached the log";
+}
+
+TEST_F(QPlatformJniTest, SettingsAreReadOncePerConfigRequestAndKeptForTheInterstitial) {
+    SettingsDir settings(std::string(kSettings) + "not a setting\n");
+    const std::string file =
+        engine::FileUtils::getInstance()->getWritablePath() + DeploymentSettings::kFileName;
+    auto countIn = [](const std::string& log, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    testing::internal::CaptureStderr();
+    callStatic("com/quonz/platform/AppPlatform", "nativeLoadConfig", "()V");
+    std::ofstream(file, std::ios::app) << "ADGDT_APP_ID=1999999999\n";
+    for (int i = 0; i < 3; ++i) {
+        QPlatform::showGDTInterstitial();
+        EXPECT_EQ(takeLastCall(),
+                  (std::vector<std::u16string>{u"showGDTInterstitial", u"1000000001", u"3000000000000003"}));
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countIn(log, "is not KEY=value"), 1u) << log;
+
+    testing::internal::CaptureStderr();
+    callStatic("com/quonz/platform/AppPlatform", "nativeLoadConfig", "()V");
+    QPlatform::showGDTInterstitial();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(takeLastCall(),
+              (std::vector<std::u16string>{u"showGDTInterstitial", u"1999999999", u"3000000000000003"}));
+    EXPECT_EQ(countIn(log, "is not KEY=value"), 1u) << log;
 }
 
 TEST_F(QPlatformJniTest, HashMapTurnsEveryValueIntoText) {
@@ -213,22 +252,22 @@ TEST_F(QPlatformJniTest, HashMapTurnsEveryValueIntoText) {
 }
 
 TEST_F(QPlatformJniTest, MissingJavaMethodOrClassIsANoOpWithNothingPending) {
-    const struct {
-        const char* cls;
-        const char* method;
-        const char* sig;
-    } cases[] = {
-        {"com/quonz/platform/AppPlatform", "noSuchMethod", "(Ljava/lang/String;)V"},
-        {"com/quonz/platform/AppPlatform", "shareMsg", "(Ljava/lang/String;)V"},
-        {"com/quonz/platform/AppPlatform", "showGDTInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V"},
-        {"com/quonz/platform/NoSuchClass", "openUrl", "(Ljava/lang/String;)V"},
-    };
+    // Looked up as JNI_OnLoad does, against a class without the bridge's methods and a missing class.
+    JavaBridgeRefs partial =
+        JavaBridgeRefs::lookUp(jni, "java/lang/Object", "com/quonz/platform/NoSuchClass");
+    EXPECT_FALSE(jni->ExceptionCheck());
+    EXPECT_NE(partial.platform, nullptr);
+    EXPECT_EQ(partial.openUrl, nullptr);
+    EXPECT_EQ(partial.shareMsg, nullptr);
+    EXPECT_EQ(partial.config, nullptr);
+    EXPECT_EQ(partial.initConfig, nullptr);
+    EXPECT_NE(partial.hashMapPut, nullptr);
     int before = callStaticInt("com/quonz/platform/AppPlatform", "callCount");
-    for (const auto& c : cases) {
-        EXPECT_FALSE(JniUtils::callStaticVoid(jni, c.cls, c.method, c.sig, {"x", "y"})) << c.method;
-        EXPECT_FALSE(jni->ExceptionCheck()) << c.method;
-    }
+    EXPECT_FALSE(JniUtils::callStaticVoid(jni, partial.platform, partial.openUrl, {"x"}));
+    EXPECT_FALSE(JniUtils::callStaticVoid(jni, partial.config, partial.initConfig, {"x"}));
+    EXPECT_FALSE(jni->ExceptionCheck());
     EXPECT_EQ(callStaticInt("com/quonz/platform/AppPlatform", "callCount"), before);
+    partial.release(jni);
 }
 
 TEST_F(QPlatformJniTest, LookupPlayersReachesTheDelegateOnlyForParsedJson) {
@@ -282,16 +321,62 @@ TEST_F(QPlatformJniTest, TimeLimitReportedTwiceFromTwoThreadsLeavesTheFlagSet) {
     EXPECT_TRUE(p->timeLimitReached);
 }
 
-TEST_F(QPlatformJniTest, TenThousandCallsLeakNoLocalReference) {
+// Java threads deliver match callbacks while the match ends on other threads and the game sets the
+// delegate again: no callback may reach a delegate through a pointer that was cleared meanwhile.
+TEST_F(QPlatformJniTest, CallbacksFromEightJavaThreadsRaceAMatchEndingSafely) {
+    struct CountingDelegate : GCHelperDelegate {
+        std::atomic<int> ended{0}, players{0}, messages{0};
+        void matchEnded() override { ++ended; }
+        void lookupPlayersOver(const engine::ValueMap& p) override {
+            if (engine::valueAt(p, "alias").asString() == "\xEF\xBF\xBD") ++players;
+        }
+        void onRealTimeMessageReceived(const Json::Value& m) override {
+            if (m.isMember("round")) ++messages;
+        }
+    } d;
+    // A settings file every user can read: each load warns, from every thread at once.
+    SettingsDir settings(kSettings, std::filesystem::perms::others_read);
+    std::atomic<bool> done{false};
+    std::thread setter([&] {
+        while (!done) {
+            QPlatform::setMatchDelegate(&d);
+            std::this_thread::yield();
+        }
+    });
+    jclass cls = jni->FindClass("com/quonz/platform/AppPlatform");
+    jmethodID run = jni->GetStaticMethodID(cls, "callEveryNativeFromThreads", "(II)V");
+    jni->CallStaticVoidMethod(cls, run, jint{8}, jint{500});
+    done = true;
+    setter.join();
+    QPlatform::setMatchDelegate(nullptr);
+    jni->DeleteLocalRef(cls);
+    EXPECT_FALSE(jni->ExceptionCheck());
+    EXPECT_GT(d.ended.load(), 0);
+    EXPECT_GT(d.players.load(), 0) << "a lone surrogate reaches the delegate as U+FFFD";
+    EXPECT_GT(d.messages.load(), 0);
+}
+
+TEST_F(QPlatformJniTest, AHundredThousandCallsLeakNoLocalReference) {
     SettingsDir settings(kSettings);
     engine::ValueMap dict{{"a", "b"}, {"n", 3}};
     // In a frame of 16 references CheckJNI reports the first call that leaves more than 16 + 32 alive.
     ASSERT_EQ(jni->PushLocalFrame(16), 0);
-    for (int i = 0; i < 10000; ++i) {
-        QPlatform::share("text", "link", "title", i % 2 == 0);
-        QPlatform::openUrl("https://example.com/");
-        QPlatform::showGDTInterstitial();
-        jni->DeleteLocalRef(JniUtils::hashMapFromDictionary(jni, &dict));
+    // The game calls the bridge from inside one long native call (the launcher's), so a leaked
+    // reference per call would pile up for the whole game.
+    for (int i = 0; i < 100000; ++i) {
+        switch (i % 4) {
+        case 0:
+            QPlatform::share("text", "link", "title", i % 8 == 0);
+            break;
+        case 1:
+            QPlatform::openUrl("https://example.com/");
+            break;
+        case 2:
+            QPlatform::showGDTInterstitial();
+            break;
+        default:
+            jni->DeleteLocalRef(JniUtils::hashMapFromDictionary(jni, &dict));
+        }
     }
     jni->PopLocalFrame(nullptr);
     EXPECT_EQ(takeVmOutput().find("JNI local refs"), std::string::npos);
@@ -302,4 +387,21 @@ TEST_F(QPlatformJniTest, TenThousandCallsLeakNoLocalReference) {
         jni->NewStringUTF("leak");
     jni->PopLocalFrame(nullptr);
     EXPECT_NE(takeVmOutput().find("JNI local refs"), std::string::npos);
+}
+
+TEST_F(QPlatformJniTest, UnloadForgetsTheJavaClassesAndALoadFindsThemAgain) {
+    JavaVM* vm = JniUtils::getJavaVM();
+    ASSERT_NE(vm, nullptr);
+    QPlatform::setDesktopProgramsEnabled(false);
+    JNI_OnUnload(vm, nullptr);
+    EXPECT_EQ(JavaBridgeRefs::installed(), nullptr);
+    EXPECT_EQ(JniUtils::getEnv(), nullptr);
+    const int before = callStaticInt("com/quonz/platform/AppPlatform", "callCount");
+    QPlatform::openUrl("https://example.com/unloaded");
+    EXPECT_EQ(callStaticInt("com/quonz/platform/AppPlatform", "callCount"), before);
+
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);
+    QPlatform::openUrl("https://example.com/loaded");
+    EXPECT_EQ(takeLastCall(), (std::vector<std::u16string>{u"openUrl", u"https://example.com/loaded"}));
+    QPlatform::setDesktopProgramsEnabled(true);
 }
