@@ -46,7 +46,7 @@ engine::ValueMap StringMgr::readTable(const std::string& file) {
     return table;
 }
 
-std::string StringMgr::getValue(std::string key) const {
+std::string StringMgr::getValue(const std::string& key) const {
     const engine::Value& v = engine::valueAt(table_, key);
     if (v.isNull()) return {};
     std::string text = v.asString();

@@ -14,7 +14,6 @@ namespace {
 // The scenery keeps its own slow pace whatever the run's speed.
 constexpr double kScrollStep = 0.8;
 constexpr float kCloudDrift = 0.8f;
-constexpr int kSpecialSpirit = 36;
 // Scene 6 repeats as soon as its lower panel's top edge has come this low.
 constexpr float kRepeatEdge = 15;
 
