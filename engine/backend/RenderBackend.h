@@ -54,6 +54,9 @@ class WindowBackend : public RenderBackend {
 public:
     /// Appends the events that arrived since the last call.
     virtual void pollEvents(std::vector<PlatformEvent>& out) = 0;
+    /// Switches between desktop fullscreen and the window (F11 and Alt+Enter toggle it too).
+    virtual void setFullscreen(bool) {}
+    virtual bool isFullscreen() const { return false; }
 };
 
 /// A window with an accelerated (or, failing that, software) renderer; null when no display is available.

@@ -2,6 +2,7 @@
 #include "engine/backend/Platform.h"
 #include "engine/backend/RenderBackend.h"
 #include "engine/backend/SdlInternal.h"
+#include "engine/backend/SdlStandInFingers.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
@@ -162,19 +163,6 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-KeyCode keyFor(SDL_Keycode k) {
-    switch (k) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        return KeyCode::Back;
-    case SDLK_MENU:
-        return KeyCode::Menu;
-    default:
-        return KeyCode::Unknown;
-    }
-}
-
 class SdlWindowBackend : public SdlRendererBase {
 public:
     bool open(const char* title, int width, int height, bool vsync, bool software) {
@@ -202,6 +190,7 @@ public:
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_RendererInfo info{};
         snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        fingers_.openConnectedControllers();
         return true;
     }
     ~SdlWindowBackend() override {
@@ -251,10 +240,9 @@ public:
                 pe.y = e.tfinger.y * float(oh);
                 out.push_back(pe);
                 break;
-            case SDL_KEYUP:
-                pe.type = PlatformEvent::Type::KeyReleased;
-                pe.key = keyFor(e.key.keysym.sym);
-                if (pe.key != KeyCode::Unknown) out.push_back(pe);
+            case SDL_KEYDOWN:
+                if (isFullscreenToggle(e)) toggleFullscreen();
+                fingers_.handle(e, out);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -279,13 +267,30 @@ public:
                 }
                 break;
             default:
+                fingers_.handle(e, out);
                 break;
             }
         }
     }
 
+    void setFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            log(std::string("cannot change fullscreen: ") + SDL_GetError());
+    }
+    bool isFullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+
 private:
+    static bool isFullscreenToggle(const SDL_Event& e) {
+        if (e.key.repeat) return false;
+        const SDL_Keycode k = e.key.keysym.sym;
+        return k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+    }
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
     SDL_Window* window_ = nullptr;
+    SdlStandInFingers fingers_;
 };
 
 /// Accepts every call and draws nothing; it still hands out distinct texture handles.
@@ -351,19 +356,6 @@ SDL_Renderer* sdlRendererOf(RenderBackend& backend) {
 bool sdlSnapsToPixels(RenderBackend& backend) {
     auto* sdl = dynamic_cast<SdlRendererBase*>(&backend);
     return sdl && sdl->snapsToPixels();
-}
-
-bool initPlatform(bool withVideo) {
-    Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | (withVideo ? SDL_INIT_VIDEO : 0);
-    if (SDL_Init(flags) != 0) {
-        log(std::string("cannot start SDL: ") + SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
-void shutdownPlatform() {
-    SDL_Quit();
 }
 
 double platformNow() {

@@ -37,7 +37,7 @@ public:
     double untilNextStep() const override { return loop_.untilNextStep(); }
     bool animating() const override { return Director::getInstance()->isAnimating(); }
     bool running() override {
-        return !Director::getInstance()->isEndRequested() &&
+        return !Director::getInstance()->isEndRequested() && !stopSignalled() &&
                (!options_.frames || loop_.steps() < *options_.frames);
     }
     void drawAndPresent() override { Director::getInstance()->drawAndPresent(); }

@@ -251,6 +251,23 @@ void Director::applyPendingChanges() {
     }
 }
 
+namespace {
+/// Visits in drawing order, so the last match is the one drawn on top.
+void findFrontMostMainButton(Node* node, Node*& found) {
+    if (!node->isVisible()) return;
+    if (node->isMainButton() && node->isActive()) found = node;
+    for (const Ptr<Node>& child : node->getChildren())
+        findFrontMostMainButton(child.get(), found);
+}
+} // namespace
+
+Node* Director::findMainButton() const {
+    Node* found = nullptr;
+    if (fade_) return nullptr; // nothing may be pressed while the screens change
+    if (Scene* s = getRunningScene()) findFrontMostMainButton(s, found);
+    return found;
+}
+
 // Frame -------------------------------------------------------------------------------------------
 
 void Director::step(float dt) {

@@ -108,6 +108,9 @@ public:
     void drawScene();
     /// drawScene and present.
     void drawAndPresent();
+    /// The front-most shown, running main button of the running scene (a dialog's over its screen's), or
+    /// null when the screen has none.
+    Node* findMainButton() const;
     /// Fills the queue with the running scene's quads without submitting them.
     void visitScene(RenderQueue& queue);
     /// Draws the running scene and reads it back as an upright image.

@@ -4,9 +4,19 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MainLoop.h"
+#include "engine/scene/Node.h"
 #include "engine/services/UserDefault.h"
 
 namespace engine {
+
+namespace {
+Vec2 framePoint(float fx, float fy) {
+    Director* d = Director::getInstance();
+    const Vec2 o = d->getVisibleOrigin();
+    const Size s = d->getVisibleSize();
+    return Vec2(o.x + fx * s.width, o.y + fy * s.height);
+}
+} // namespace
 
 void Lifecycle::background() {
     if (inBackground_) return;
@@ -54,6 +64,21 @@ bool FrameLoop::dispatch(const std::vector<PlatformEvent>& events) {
             break;
         case PlatformEvent::Type::Resized:
             d->updateViewport();
+            break;
+        case PlatformEvent::Type::FrameFingerDown:
+            input.touchBegan(e.pointerId, framePoint(e.x, e.y));
+            break;
+        case PlatformEvent::Type::FrameFingerUp:
+            input.touchEnded(e.pointerId, input.lastTouchLocation(e.pointerId));
+            break;
+        case PlatformEvent::Type::MainButtonDown:
+            if (Node* button = d->findMainButton())
+                input.touchBegan(kMainButtonFinger,
+                                 button->convertToWorldSpace(Vec2(0.5f * button->getContentSize().width,
+                                                                  0.5f * button->getContentSize().height)));
+            break;
+        case PlatformEvent::Type::MainButtonUp:
+            input.touchEnded(kMainButtonFinger, input.lastTouchLocation(kMainButtonFinger));
             break;
         }
     }

@@ -66,7 +66,7 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
             return 2;
         }
     }
-    initPlatform(false);
+    if (!initPlatform(false)) return 1;
     Director* d = Director::getInstance();
     d->setRenderBackend(createOffscreenBackend(o.width, o.height));
     if (!d->getRenderBackend()) return 1;
@@ -78,7 +78,7 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
     size_t next = 0;
     std::vector<int> pendingTapUps;
     int status = 0;
-    for (uint64_t f = 0; f < frames && !d->isEndRequested(); ++f) {
+    for (uint64_t f = 0; f < frames && !d->isEndRequested() && !stopSignalled(); ++f) {
         for (int id : pendingTapUps)
             events.touchEnded(id, events.lastTouchLocation(id));
         pendingTapUps.clear();
@@ -127,12 +127,14 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
 } // namespace
 
 std::string engineUsage() {
-    return "  --headless            run without a window, on the software renderer, at fixed steps\n"
+    return "  -h, --help            print these options and exit\n"
+           "  --version             print the version and exit\n"
+           "  --headless            run without a window, on the software renderer, at fixed steps\n"
            "  --frames N            stop after N steps (headless default 600)\n"
            "  --seed S              seed the random source\n"
            "  --lang L              language code (\"zh\" is Chinese; default from the locale)\n"
            "  --data-dir D          where progress is stored (default $XDG_DATA_HOME/brumblet)\n"
-           "  --script FILE         input script (headless)\n"
+           "  --script FILE         input script (only with --headless)\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --size WxH            window or off-screen size in pixels (default 450x800, headless "
            "720x1280)\n"
@@ -155,7 +157,11 @@ bool parseCommandLine(int argc, char** argv, const std::vector<std::string>& gam
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
@@ -200,6 +206,12 @@ bool parseCommandLine(int argc, char** argv, const std::vector<std::string>& gam
             return false;
         }
     }
+    if (!out.scriptFile.empty() && !out.headless) {
+        // A script's frame numbers mean fixed steps; a window steps by the wall clock, so it would not
+        // replay the same run.
+        error = "--script needs --headless";
+        return false;
+    }
     if (out.headless && !sizeGiven) {
         out.width = 720;
         out.height = 1280;
@@ -215,7 +227,12 @@ void applyCommonOptions(const RunOptions& o) {
     if (!o.assetRoot.empty()) FileUtils::getInstance()->setAssetRoot(o.assetRoot);
 }
 
+bool startPlatform(const RunOptions& options) {
+    return initPlatform(!options.headless);
+}
+
 int runApplication(Application& app, const RunOptions& options, const RunHooks& hooks) {
+    catchStopSignals();
     applyCommonOptions(options);
     int rc = options.headless ? runHeadless(app, options, hooks) : runWindowed(app, options, hooks);
     // Every clean end (the window closed, the game ended itself, a stop signal ended the loop) comes

@@ -26,10 +26,15 @@ struct RunOptions {
     std::string assetRoot;
     /// Options the game itself defines (name without dashes -> value).
     std::map<std::string, std::string> extra;
+    /// --help or -h: print the usage and stop.
+    bool help = false;
+    /// --version: print the version and stop.
+    bool version = false;
 };
 
 /// Parses argv. `gameOptions` lists the game's own options that take a value. Returns false with a
-/// message for unknown options or bad values; `--help` sets `helpText` and returns false with no error.
+/// message for unknown options, bad values and options that do not go together; `--help`, `-h` and
+/// `--version` only set their flags.
 bool parseCommandLine(int argc, char** argv, const std::vector<std::string>& gameOptions, RunOptions& out,
                       std::string& error);
 /// The usage text of the engine's options.
@@ -44,6 +49,9 @@ struct RunHooks {
     std::function<bool()> beforeExit;
 };
 
+/// Starts the platform the options ask for (a window needs a display) on the calling thread, before any
+/// worker thread; false with a log line when it cannot.
+bool startPlatform(const RunOptions& options);
 /// Applies the options common to both modes (seed, language, writable directory, asset root).
 void applyCommonOptions(const RunOptions& options);
 /// Runs the application in a window or headless until it ends, then saves and closes the store; returns

@@ -115,6 +115,9 @@ public:
     bool isActive() const { return running_ && !paused_; }
     /// The scene this node belongs to, or null while detached.
     Scene* getScene() const;
+    /// Marks the button that Enter or a gamepad's Start presses while it is the front-most shown one.
+    void setMainButton(bool main) { mainButton_ = main; }
+    bool isMainButton() const { return mainButton_; }
 
     // Actions -------------------------------------------------------------------------------------
     /// Runs an action on this node and returns it.
@@ -184,6 +187,7 @@ private:
 
     bool running_ = false;
     bool paused_ = false;
+    bool mainButton_ = false;
 };
 
 /// Tag value of nodes and actions that were not given one.

@@ -54,11 +54,17 @@ std::optional<std::string> FileUtils::getContents(const std::string& name) const
     return ss.str();
 }
 
-std::string FileUtils::defaultWritablePath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (fs::path(xdg) / "brumblet").string() + "/";
+std::string FileUtils::xdgBaseDirectory(const char* variable, const char* homeDefault) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
     const char* home = std::getenv("HOME");
-    if (home && *home) return (fs::path(home) / ".local/share/brumblet").string() + "/";
+    if (home && *home) return (fs::path(home) / homeDefault).string();
+    return {};
+}
+
+std::string FileUtils::defaultWritablePath() {
+    const std::string base = xdgBaseDirectory("XDG_DATA_HOME", ".local/share");
+    if (!base.empty()) return (fs::path(base) / "brumblet").string() + "/";
     return (fs::temp_directory_path() / "brumblet").string() + "/";
 }
 

@@ -31,6 +31,9 @@ public:
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     /// The default writable directory: $XDG_DATA_HOME/brumblet, else ~/.local/share/brumblet.
     static std::string defaultWritablePath();
+    /// An XDG base directory: the variable's value when it is an absolute path (relative ones are
+    /// ignored, as the XDG rules say), else `homeDefault` under $HOME; empty when neither is known.
+    static std::string xdgBaseDirectory(const char* variable, const char* homeDefault);
 
 private:
     std::string assetRoot_;

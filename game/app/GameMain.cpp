@@ -10,18 +10,39 @@
 #ifndef BRUMBLET_ASSET_DIR
 #define BRUMBLET_ASSET_DIR ""
 #endif
+#ifndef BRUMBLET_VERSION
+#define BRUMBLET_VERSION "unknown"
+#endif
+
+namespace {
+
+std::string usage() {
+    return "usage: brumblet [options]\n" + engine::engineUsage() + AppDelegate::usage();
+}
+
+} // namespace
 
 int runGame(int argc, char** argv) {
     engine::RunOptions options;
     std::string error;
     if (!engine::parseCommandLine(argc, argv, AppDelegate::commandLineOptions(), options, error) ||
         !AppDelegate::checkOptions(options, error)) {
-        std::fprintf(stderr, "%s\n\nusage: brumblet [options]\n%s%s", error.c_str(),
-                     engine::engineUsage().c_str(), AppDelegate::usage().c_str());
+        std::fprintf(stderr, "brumblet: %s\n(brumblet --help lists the options)\n", error.c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs("brumblet " BRUMBLET_VERSION "\n", stdout);
+        return 0;
     }
     if (options.assetRoot.empty())
         options.assetRoot = AppDelegate::defaultAssetRoot(argc > 0 ? argv[0] : "", BRUMBLET_ASSET_DIR);
+    // The display is checked before the application exists, so a start that cannot show anything
+    // leaves no trace in the player's progress.
+    if (!engine::startPlatform(options)) return 1;
     AppDelegate app(options);
     return engine::runApplication(app, options, app.runHooks());
 }

@@ -37,15 +37,8 @@ std::optional<DeploymentSettings> gKept;
 } // namespace
 
 std::string DeploymentSettings::configDirFile() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.config";
-    } else {
-        return {};
-    }
+    const std::string base = engine::FileUtils::xdgBaseDirectory("XDG_CONFIG_HOME", ".config");
+    if (base.empty()) return {};
     return base + "/brumblet/" + kFileName;
 }
 

@@ -31,6 +31,8 @@ constexpr Panel kPanels[4] = {
     {"0_4.png", 0.5f, 0.13f - 0.5f, 0.4f, 0.13f},
 };
 
+const Vec2 kCueAt(0.84f, 0.07f); ///< the lower right, beside the last panel
+
 } // namespace
 
 Ptr<Scene> GameAnimation::createScene() {
@@ -107,6 +109,17 @@ void GameAnimation::initPictureFour() {
 
 void GameAnimation::callBackMianMenu() {
     storyFinished = true;
+    // A gentle cue that a touch goes on: a hand tapping beside the last panel.
+    auto hand = Sprite::createWithSpriteFrameName("clickhand.png");
+    if (!hand) return;
+    const Size vs = Director::getInstance()->getVisibleSize();
+    const Vec2 o = Director::getInstance()->getVisibleOrigin();
+    hand->setPosition(o.x + kCueAt.x * vs.width, o.y + kCueAt.y * vs.height);
+    hand->setOpacity(0);
+    addChild(hand, 1, kTagTapCue);
+    hand->runAction(FadeIn::create(0.4f));
+    hand->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(0.35f, 0.88f), ScaleTo::create(0.35f, 1.0f), DelayTime::create(0.5f))));
 }
 
 bool GameAnimation::onTouchBegan(Touch*, Event*) {

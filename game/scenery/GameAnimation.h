@@ -18,6 +18,8 @@ public:
     static constexpr float kRest = 1.5f;
     /// Length of the fade to the title, through white.
     static constexpr float kFadeToTitle = 0.4f;
+    /// Tag of the tapping hand shown once the story accepts a touch.
+    static constexpr int kTagTapCue = 5;
 
     /// Set once the last panel has settled; the next touch leaves for the title and clears it.
     bool storyFinished = false;

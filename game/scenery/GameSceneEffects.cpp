@@ -24,6 +24,7 @@ constexpr int kRolePuffTag = 2;
 constexpr float kBurstSeconds = 0.5f;
 constexpr float kBurstEndScale = 2.0f;
 constexpr int kZBurst = 0;
+constexpr float kRolePuffAcross = 0.5f; ///< where a monster's trail leaves it, as a share of its width
 
 constexpr int kZFireworks = 100;
 constexpr float kSlowMotion = 0.3f;
@@ -119,7 +120,8 @@ void GameScene::rolesTailAction() {
         if (!puff) return;
         puff->setMyColor(t.body->getMyTag());
         puff->setAnchorPoint(Vec2(0.5f, 0));
-        const float x = t.body->getContentSize().width;
+        // Down the middle of the body: at its trunk-side edge the trunk, drawn above the monsters, hid it.
+        const float x = kRolePuffAcross * t.body->getContentSize().width;
         const float baseHeight = t.base->getContentSize().height;
         puff->setPosition(Vec2(x, t.fromY * baseHeight));
         t.body->addChild(puff, 0, kRolePuffTag);

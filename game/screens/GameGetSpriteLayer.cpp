@@ -49,9 +49,12 @@ Ptr<Sprite> announcedSpirit(int kind) {
         sparkleAt = Vec2(0.5f, 0.2f);
     }
     QPlatform::save(spirit.get());
+    // Shown large: the dialog is where the player meets the new spirit (runs keep their own sizes).
     if (auto* animated = dynamic_cast<GameSprite*>(spirit.get())) {
-        animated->setScale(0.8f);
+        animated->setScale(GameGetSpriteLayer::kSpiritScale);
         animated->swingAction(kind);
+    } else {
+        spirit->setScale(GameGetSpriteLayer::kSpecialScale);
     }
     auto sparkle = ParticleSystem::create("eup.plist");
     const Size s = spirit->getContentSize();
@@ -117,6 +120,7 @@ void GameGetSpriteLayer::initData() {
     auto share =
         captionedButton("8_share_00.png", "8_share_01.png", text("Share"), 40, Color3B::WHITE, onPress);
     share->setTag(kTagShare);
+    share->setMainButton(true);
     share->setPosition(at(0.5f, 0.15f));
     auto shareMenu = Menu::createWithItem(share);
     shareMenu->setPosition(0, 0);

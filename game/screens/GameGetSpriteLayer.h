@@ -22,6 +22,9 @@ public:
     static constexpr int kTagSpirit = 12;
     /// The special spirit, drawn as a plain picture.
     static constexpr int kSpecialKind = 36;
+    /// The spirit is drawn large here (runs keep their own sizes); the special one is a bigger picture.
+    static constexpr float kSpiritScale = 2.2f;
+    static constexpr float kSpecialScale = 1.5f;
 
     void initData();
     void menuCallBack(engine::Node* sender);

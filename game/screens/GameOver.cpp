@@ -165,6 +165,7 @@ void GameOver::initData() {
     addChild(menuOf(share), 1);
     auto again = button("3_again_00.png", "3_again_01.png", kTagAgain, onPress);
     again->setPosition(at(0.5f, 0.18f));
+    again->setMainButton(true);
     board->addChild(menuOf(again), 1);
 
     addRowText(board, StringMgr::getInstance()->getValue("Score"), chinese ? 80 : 55, 1, at(0.5f, 0.74f));

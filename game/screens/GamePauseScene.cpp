@@ -56,6 +56,7 @@ void GamePauseScene::initData() {
                                            Sprite::createWithSpriteFrameName(b.pressed),
                                            [this](MenuItem* s) { menuCallBack(s); });
         item->setTag(b.tag);
+        item->setMainButton(b.tag == kTagContinue);
         item->setPosition(0, 0);
         auto menu = Menu::createWithItem(item);
         menu->setPosition(o.x + 0.5f * vs.width, o.y + b.fy * vs.height);

@@ -113,6 +113,7 @@ void GameShareGetLife::initData() {
     decline->setPosition(at(0.27f, 0.15f));
     auto share = captionedButton("button.png", "button-click.png", text("Relife"), 40, kTitleColor, onPress);
     share->setTag(kTagShare);
+    share->setMainButton(true);
     share->setPosition(at(0.73f, 0.15f));
     auto choices = Menu::create({decline.get(), share.get()});
     choices->setPosition(0, 0);

@@ -179,6 +179,7 @@ void GameStartUI::initData() {
         frameButton(chinese ? "1_begin_cn.png" : "1_begin_en.png",
                     chinese ? "1_begin_cn.png" : "1_begin_en.png", [this](MenuItem* s) { menuCallBack(s); });
     start->setTag(kTagStart);
+    start->setMainButton(true);
     start->setPosition(0, 0);
     auto startHolder = Menu::createWithItem(start);
     startHolder->setAnchorPoint(Vec2(0, 0));

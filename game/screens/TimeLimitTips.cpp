@@ -59,6 +59,7 @@ bool TimeLimitTips::init() {
     // The menu runs the callback only for a touch released on the button, which is what quits.
     auto button =
         MenuItemSprite::create(normal, pressed, disabled, [](MenuItem*) { Director::getInstance()->end(); });
+    button->setMainButton(true);
     const Size bs = button->getContentSize();
     auto caption = Label::createWithSystemFont(strings->getValue("TimeLimitOk"), kFont, 45);
     caption->setColor(Color3B(30, 24, 88));

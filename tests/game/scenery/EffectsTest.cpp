@@ -89,7 +89,7 @@ TEST_F(BlockRunTest, AMonsterPuffDriftsFadesAndShrinksAwayInTwoSeconds) {
         EXPECT_FLOAT_EQ(puff->getAnchorPoint().x, 0.5f);
         EXPECT_FLOAT_EQ(puff->getAnchorPoint().y, 0);
         expectColor(puff->getColor(), *colorTint(e.colour));
-        EXPECT_FLOAT_EQ(puff->getPositionX(), w);
+        EXPECT_FLOAT_EQ(puff->getPositionX(), 0.5f * w) << "down the body's middle, clear of the trunk";
         EXPECT_NEAR(puff->getPositionY(), e.fromY * hb, 1e-3);
     }
     Ptr<Node> puffA = childrenShowing(layer->roleBodyA.get(), "rofire.png")[0];

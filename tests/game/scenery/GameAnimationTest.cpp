@@ -34,7 +34,8 @@ protected:
     static std::vector<Sprite*> panels(GameAnimation* story) {
         std::vector<Sprite*> out;
         for (const auto& child : story->getChildren())
-            if (auto* s = dynamic_cast<Sprite*>(child.get())) out.push_back(s);
+            if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->getTag() != GameAnimation::kTagTapCue)
+                out.push_back(s);
         return out;
     }
     static void expectAt(Node* n, Vec2 p, const std::string& what) {
@@ -109,8 +110,10 @@ TEST_F(GameAnimationTest, PanelsFollowEveryTwoSecondsEachWithAWhooshAndSettleInH
     }
     until(7.9f);
     EXPECT_FALSE(story->storyFinished);
+    EXPECT_FALSE(story->getChildByTag(GameAnimation::kTagTapCue)) << "no cue while touches are ignored";
     until(8.1f);
     EXPECT_TRUE(story->storyFinished);
+    EXPECT_TRUE(story->getChildByTag(GameAnimation::kTagTapCue)) << "a cue says a touch goes on";
     // They all stay where they came to rest.
     auto list = panels(story);
     ASSERT_EQ(list.size(), 4u);

@@ -73,7 +73,8 @@ TEST_P(SpiritKindTest, ShowsTheSpiritAndPutsItIntoTheSharePicture) {
     const bool special = kind == GameGetSpriteLayer::kSpecialKind;
     EXPECT_EQ(animated == nullptr, special) << "the special spirit is a plain picture";
     EXPECT_EQ(spirit->getNumberOfRunningActions() > 0, !special) << "only ordinary spirits swing";
-    EXPECT_FLOAT_EQ(spirit->getScaleX(), special ? 1.0f : 0.8f);
+    EXPECT_FLOAT_EQ(spirit->getScaleX(),
+                    special ? GameGetSpriteLayer::kSpecialScale : GameGetSpriteLayer::kSpiritScale);
     const Size s = spirit->getContentSize();
     const auto [w, h] = pngSize(engine.writableDir() + "/" + QPlatform::kSharePicture);
     EXPECT_EQ(w, static_cast<uint32_t>(s.width));
