@@ -53,13 +53,15 @@ private:
 
 int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
     if (!initPlatform(true)) return 1;
+    // The audio device and the images get going while the window and its renderer are made.
+    AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
+    app.applicationWillLaunch();
     std::unique_ptr<WindowBackend> window =
         createWindowBackend("Brumblet", o.width, o.height, o.vsync, o.softwareRenderer);
     if (!window) return 1;
     WindowBackend* win = window.get();
     Director* d = Director::getInstance();
     d->setRenderBackend(std::move(window));
-    AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
     if (!app.applicationDidFinishLaunching()) return 1;
     DesktopHost host(app, o, hooks, *win);
     runPacedLoop(host);
