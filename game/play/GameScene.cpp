@@ -218,6 +218,9 @@ void GameScene::initRoles(int mode) {
 
     monster_idle::breathe(roleBodyA.get(), kBodyScale);
     monster_idle::breathe(roleBodyB.get(), kBodyScale);
+    // out of step, so the two never blink together
+    monster_idle::blink(roleBodyA.get(), roleBodyA->getMyTag(), 0.0f);
+    monster_idle::blink(roleBodyB.get(), roleBodyB->getMyTag(), 1.3f);
 }
 
 void GameScene::update(float) {

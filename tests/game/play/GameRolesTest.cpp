@@ -1,6 +1,9 @@
 #include "core/ColorIndex.h"
-#include "game/play/PlaySceneFixture.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/play/BlockRunFixture.h"
 #include "play/MonsterIdle.h"
+
+#include <cstdio>
 
 #include <algorithm>
 
@@ -97,6 +100,44 @@ TEST_F(PlaySceneTest, BreathAndLandingSquashChangeOnlyTheBodiesNeverTheCollision
     EXPECT_LT(lowest, 0.9f * GameScene::kBodyScale);
     EXPECT_TRUE(play->roleBodyA->getActionByTag(monster_idle::kTagBreathe)) << "it breathes on afterwards";
     EXPECT_TRUE(play->roleBodyB->getActionByTag(monster_idle::kTagBreathe));
+}
+
+TEST_F(BlockRunTest, MonstersBlinkInTurnWithTheShutEyesOfTheFrameTheyShow) {
+    GameScene* play = layer;
+    freeze(); // no block comes to end the run
+    auto* cache = SpriteFrameCache::getInstance();
+    struct Watch {
+        GameRoles* body;
+        int firstShut = -1, shutFrames = 0;
+    } watches[] = {{play->roleBodyA.get()}, {play->roleBodyB.get()}};
+    const Rect boxA = play->roleHolderA->getBoundingBox();
+    for (int frame = 0; frame < 300; ++frame) {
+        engine.step();
+        ASSERT_EQ(play->roleHolderA->getBoundingBox(), boxA);
+        for (Watch& w : watches) {
+            auto* lids = dynamic_cast<Sprite*>(w.body->getChildByTag(monster_idle::kTagLids));
+            ASSERT_TRUE(lids);
+            if (!lids->isVisible()) continue;
+            if (w.firstShut < 0) w.firstShut = frame;
+            ++w.shutFrames;
+            const std::string letter = colorLetter(w.body->getMyTag());
+            bool matches = false;
+            for (int i = 0; i < 8; ++i) {
+                char walk[40], shut[40];
+                std::snprintf(walk, sizeof walk, "%s_renwu_%02d.png", letter.c_str(), i);
+                std::snprintf(shut, sizeof shut, "%s_renwu_blink_%02d.png", letter.c_str(), i);
+                if (w.body->getSpriteFrame() == cache->getSpriteFrameByName(walk))
+                    matches = lids->getSpriteFrame() == cache->getSpriteFrameByName(shut);
+            }
+            EXPECT_TRUE(matches) << "frame " << frame;
+            EXPECT_EQ(lids->isFlippedY(), w.body->isFlippedY());
+        }
+    }
+    // 2.9 s in for A, 1.3 s later for B; each blink about 0.12 s (7 steps)
+    EXPECT_NEAR(watches[0].firstShut, 174, 2);
+    EXPECT_NEAR(watches[1].firstShut, 252, 2);
+    EXPECT_NEAR(watches[0].shutFrames, 7, 1);
+    EXPECT_NEAR(watches[1].shutFrames, 7, 1);
 }
 
 } // namespace

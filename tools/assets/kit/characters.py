@@ -20,7 +20,7 @@ def _eye(c, x, y, r, look=(-0.25, -0.35), closed=False, ink=INK):
     c.circle(px - r * 0.2, py - r * 0.22, r * 0.2, (255, 255, 255))
 
 
-def monster(letter, frame, invincible=False):
+def monster(letter, frame, invincible=False, eyes_shut=False):
     """Round big-eyed monster clinging to a wall on its right side, head up."""
     W = H = MONSTER_SIZE
     t = frame / 8.0 * 2 * math.pi
@@ -55,8 +55,11 @@ def monster(letter, frame, invincible=False):
             c.star(x, y + bob, r + 2, r * 0.45, 5, GOLD)
             c.star(x, y + bob, r, r * 0.38, 5, (255, 255, 255))
     else:
-        _eye(c, 28, 46 + bob, 9, ink=ink)
-        _eye(c, 54, 44 + bob, 10, ink=ink)
+        if eyes_shut:  # skin over the eyes, then the closed lids
+            c.ellipse(28, 46 + bob, 11, 11, col)
+            c.ellipse(54, 44 + bob, 12, 12, col)
+        _eye(c, 28, 46 + bob, 9, closed=eyes_shut, ink=ink)
+        _eye(c, 54, 44 + bob, 10, closed=eyes_shut, ink=ink)
     c.ellipse(20, 58 + bob, 6, 3.5, (*BLUSH, 170))
     c.ellipse(64, 57 + bob, 6, 3.5, (*BLUSH, 170))
     c.arc(41, 57 + bob, 6, 20, 160, ink, 2.2)
@@ -67,6 +70,19 @@ def monster(letter, frame, invincible=False):
             a = t + k * math.pi / 2
             c.star(50 + 40 * math.cos(a), 50 + 40 * math.sin(a), 6, 2.2, 4, (255, 255, 255))
     return c.result()
+
+
+def blink_lids(letter, frame):
+    """What the monster's walk frame looks like with its eyes shut, and nothing else: laid over that frame
+    for a blink."""
+    import numpy as np
+    from PIL import Image
+    open_ = np.asarray(monster(letter, frame)).astype(np.int16)
+    shut = np.asarray(monster(letter, frame, eyes_shut=True))
+    differs = np.abs(shut.astype(np.int16) - open_).sum(axis=2) > 0
+    out = shut.copy()
+    out[~differs] = 0
+    return Image.fromarray(out, "RGBA")
 
 
 def holder():
