@@ -46,11 +46,19 @@ public:
         ratio(out, "draw, software / raw-SDL floor", time("BM_Draw/software"),
               time("BM_RawSdlFloor/software"), 1.10);
         ratio(out, "CPU frame (null) / draw, window", time("BM_CpuFrame"), time("BM_Draw/window"), 0.10);
-        ratio(out, "start-up, window / decode floor", time("BM_Startup/window"), time("BM_DecodeFloor"), 1.3);
-        ratio(out, "start-up, software / decode floor", time("BM_Startup/software"), time("BM_DecodeFloor"),
-              1.3);
-        ratio(out, "start-up, null / decode floor", time("BM_Startup/null"), time("BM_DecodeFloor"), 1.3);
-        ratio(out, "scaling, 10,000 / 1,000 sprites", time("BM_Scaling/10000"), time("BM_Scaling/1000"), 11);
+        ratio(out, "start-up, window / raw-SDL floor", time("BM_StartupGame/window"),
+              time("BM_StartupFloor/window"), 1.15);
+        ratio(out, "start-up, headless / raw-SDL floor", time("BM_StartupGame/headless"),
+              time("BM_StartupFloor/headless"), 1.15);
+        for (const char* n : {"1000", "10000"}) {
+            const std::string at = n;
+            ratio(out, ("CPU per sprite, update-driven / raw, " + at).c_str(),
+                  time("BM_SpritesByUpdate/" + at), time("BM_SpritesRaw/" + at), 1.3);
+            ratio(out, ("CPU per sprite, action-driven / raw, " + at).c_str(), time("BM_Scaling/" + at),
+                  time("BM_SpritesRaw/" + at), 1.8);
+        }
+        ratio(out, "action-driven, 10,000 / 1,000 sprites", time("BM_Scaling/10000"), time("BM_Scaling/1000"),
+              10.5);
         ratio(out, "headless 10 min / real time", counter("BM_HeadlessRun", "wall_s"), 600.0, 1.0 / 20);
         ratio(out, "peak RSS / (1.5 x textures + 40 MB)", counter("BM_HeadlessRun", "peak_MB"),
               counter("BM_HeadlessRun", "peak_budget_MB"), 1.0);

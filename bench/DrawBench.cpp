@@ -6,9 +6,10 @@
 #include "ShapeCounters.h"
 
 #include "engine/backend/ImageCodec.h"
-#include "engine/backend/RawSdlFloor.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/RenderQueue.h"
+#include "engine/scene/Scene.h"
+#include "raw/RawSdlFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,8 +48,25 @@ bool prepareFrame(benchmark::State& state, bench::Target target) {
     return true;
 }
 
+// The frame drawn with every quad, and as the director draws it (off-screen quads dropped): a check that
+// dropping them leaves every pixel as it was.
+void reportCulling(benchmark::State& state) {
+    engine::Director* d = engine::Director::getInstance();
+    engine::RenderBackend& backend = *d->getRenderBackend();
+    engine::RenderQueue every; // no bounds given: nothing is dropped
+    if (engine::Scene* scene = d->getRunningScene()) scene->visit(every, d->getProjection(), 255);
+    state.counters["quads_unculled"] = double(every.quadCount());
+    backend.setTarget(nullptr);
+    backend.clear(engine::Color4B(0, 0, 0, 255));
+    every.flush(backend);
+    const engine::Image before = backend.readPixels();
+    const engine::Image after = d->captureScreen();
+    state.counters["culled_same_picture"] = !before.empty() && before.rgba == after.rgba ? 1 : 0;
+}
+
 void BM_Draw(benchmark::State& state, bench::Target target) {
     if (!prepareFrame(state, target)) return;
+    if (target == bench::Target::Software) reportCulling(state);
     engine::Director* d = engine::Director::getInstance();
     for (auto _ : state)
         d->drawAndPresent();

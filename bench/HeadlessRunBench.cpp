@@ -2,28 +2,24 @@
 // three frames, its wall time against 10 minutes of real time and its peak resident size; and the growth
 // of resident memory between minute 5 and minute 10.
 #include "BenchGame.h"
+#include "Process.h"
 
 #include "core/GameData.h"
 #include "play/GameScene.h"
 
-#include "engine/backend/RawSdlFloor.h"
 #include "engine/runtime/Director.h"
+#include "raw/RawSdlFloor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+using bench::ProcessRun;
 
 namespace {
 
@@ -31,73 +27,24 @@ constexpr uint64_t kTenMinutes = 36000;
 constexpr uint64_t kFiveMinutes = 18000;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-std::string gameBinary() {
-    if (const char* env = std::getenv("BRUMBLET_BIN"); env && *env) return env;
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : (self.parent_path().parent_path() / "game" / "brumblet").string();
-}
-
-// VmHWM of a live process in bytes; 0 once it is gone.
-double highWaterMark(const std::string& statusFile) {
-    std::ifstream in(statusFile);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
-    return 0;
-}
-
-struct ProcessRun {
-    bool ok = false;
-    int exitCode = -1;
-    double wallSeconds = 0;
-    double cpuSeconds = 0;
-    double peakResidentBytes = 0;
-};
-
 // Runs the headless game for `frames` steps with the bench's seed, a fresh data dir and the given
 // input options; the state at exit goes to dataDir/state.json.
 ProcessRun runGame(uint64_t frames, const std::vector<std::string>& input, const std::string& dataDir) {
-    ProcessRun r;
-    const std::string bin = gameBinary();
     const std::string framesArg = std::to_string(frames), seedArg = std::to_string(bench::kSeed);
-    std::vector<std::string> args{bin,          "--headless", "--frames",     framesArg,
-                                  "--seed",     seedArg,      "--lang",       "en",
-                                  "--data-dir", dataDir,      "--dump-state", dataDir + "state.json"};
+    std::vector<std::string> args{bench::gameBinary(),
+                                  "--headless",
+                                  "--frames",
+                                  framesArg,
+                                  "--seed",
+                                  seedArg,
+                                  "--lang",
+                                  "en",
+                                  "--data-dir",
+                                  dataDir,
+                                  "--dump-state",
+                                  dataDir + "state.json"};
     args.insert(args.end(), input.begin(), input.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return r;
-    // The kernel's ru_maxrss of a spawned child starts from the memory of the process it was spawned
-    // from (the exec keeps the old address space's high-water mark), and this process holds every other
-    // benchmark's state. So the game's own high-water mark is read from /proc while it runs; it only
-    // rises, so the last reading before exit is the peak up to the last few milliseconds.
-    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        if (const double hwm = highWaterMark(statusFile); hwm > r.peakResidentBytes)
-            r.peakResidentBytes = hwm;
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) break;
-        if (done < 0) return r;
-        usleep(2000);
-    }
-    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.ok = r.exitCode == 0;
-    return r;
+    return bench::runProcess(args);
 }
 
 std::string freshDir(const char* name) {

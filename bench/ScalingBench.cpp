@@ -1,5 +1,7 @@
-// How cost grows with the scene: N sprites, each running a repeating action, stepped and drawn to the
-// discarding backend. Per-sprite time that rises with N would mean a hidden quadratic list or sort.
+// The main thread's cost per sprite: N sprites moved back and forth, stepped, visited, batched and handed
+// to the discarding backend, moved by actions (BM_Scaling) or by one per-step update (BM_SpritesByUpdate);
+// against a raw program doing the same motion on flat arrays and building the same vertices in SDL's
+// layout (BM_SpritesRaw). Per-sprite time that rises with N would mean a hidden quadratic list or sort.
 #include "BenchGame.h"
 
 #include "engine/actions/Actions.h"
@@ -10,11 +12,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 namespace {
 
 using namespace engine;
 
-Ptr<Scene> spriteField(int count) {
+float pathSeconds(int i) {
+    return 0.5f + float(i % 7) * 0.1f;
+}
+
+// Where the back-and-forth path is after t seconds: out by (20, 10) over `seconds`, then back.
+Vec2 pathOffset(float t, float seconds) {
+    const float phase = std::fmod(t, 2 * seconds) / seconds;
+    const float along = phase < 1 ? phase : 2 - phase;
+    return Vec2(20 * along, 10 * along);
+}
+
+Ptr<Scene> spriteField(int count, bool byActions) {
     auto scene = Scene::create();
     const Size vs = Director::getInstance()->getVisibleSize();
     // A few frames of different atlases, so batching meets texture changes as in a real scene.
@@ -27,23 +44,40 @@ Ptr<Scene> spriteField(int count) {
             Vec2(float(rand32() % 1000) / 1000.0f * vs.width, float(rand32() % 1000) / 1000.0f * vs.height));
         sprite->setRotation(float(rand32() % 360));
         sprite->setOpacity(static_cast<uint8_t>(128 + rand32() % 128));
-        const float seconds = 0.5f + float(i % 7) * 0.1f;
-        auto there = MoveBy::create(seconds, Vec2(20, 10));
-        auto back = MoveBy::create(seconds, Vec2(-20, -10));
-        sprite->runAction(RepeatForever::create(Sequence::create(there, back)));
+        const float seconds = pathSeconds(i);
+        if (byActions) {
+            auto there = MoveBy::create(seconds, Vec2(20, 10));
+            auto back = MoveBy::create(seconds, Vec2(-20, -10));
+            sprite->runAction(RepeatForever::create(Sequence::create(there, back)));
+        }
         scene->addChild(sprite, i % 5);
+    }
+    if (!byActions) {
+        // One update moves them all, as a game that keeps its own list would.
+        std::vector<std::pair<Node*, Vec2>> moving;
+        for (const auto& child : scene->getChildren())
+            moving.emplace_back(child.get(), child->getPosition());
+        auto elapsed = std::make_shared<float>(0.0f);
+        scene->schedule(
+            [moving, elapsed](float dt) {
+                *elapsed += dt;
+                for (size_t i = 0; i < moving.size(); ++i)
+                    moving[i].first->setPosition(moving[i].second +
+                                                 pathOffset(*elapsed, pathSeconds(int(i))));
+            },
+            0, "move");
     }
     return scene;
 }
 
-void BM_Scaling(benchmark::State& state) {
+void runField(benchmark::State& state, bool byActions) {
     std::string why;
     if (!bench::bootGame(bench::Target::Null, why)) {
         state.SkipWithError(why.c_str());
         return;
     }
     const int count = static_cast<int>(state.range(0));
-    auto scene = spriteField(count);
+    auto scene = spriteField(count, byActions);
     if (!scene) {
         state.SkipWithError("a sprite frame is missing");
         return;
@@ -63,6 +97,70 @@ void BM_Scaling(benchmark::State& state) {
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_Scaling(benchmark::State& state) {
+    runField(state, true);
+}
+
+void BM_SpritesByUpdate(benchmark::State& state) {
+    runField(state, false);
+}
+
+// The same sprites as flat arrays: the motion computed in place and four vertices a sprite written in
+// SDL's layout, counting texture runs as one draw call each would. What any engine must at least do.
+void BM_SpritesRaw(benchmark::State& state) {
+    std::string why;
+    if (!bench::bootGame(bench::Target::Null, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    auto scene = spriteField(count, false);
+    if (!scene) {
+        state.SkipWithError("a sprite frame is missing");
+        return;
+    }
+    struct Flat {
+        float baseX, baseY, cosA, sinA, halfW, halfH, seconds, u0, v0, u1, v1;
+        Color4B color;
+        const void* texture;
+    };
+    std::vector<Flat> sprites;
+    for (const auto& child : scene->getChildren()) {
+        auto* sprite = static_cast<Sprite*>(child.get());
+        const float a = sprite->getRotation() * 3.14159265f / 180.0f;
+        const Size size = sprite->getContentSize();
+        sprites.push_back({sprite->getPositionX(), sprite->getPositionY(), std::cos(a), std::sin(a),
+                           size.width / 2, size.height / 2, pathSeconds(int(sprites.size())), 0, 0, 1, 1,
+                           Color4B(255, 255, 255, sprite->getOpacity()), sprite->getTexture()});
+    }
+    std::vector<Vertex> vertices(sprites.size() * 4);
+    float elapsed = 0;
+    size_t runs = 0;
+    for (auto _ : state) {
+        elapsed += 1.0f / 60;
+        runs = 0;
+        const void* last = nullptr;
+        Vertex* v = vertices.data();
+        for (const Flat& f : sprites) {
+            const Vec2 at = Vec2(f.baseX, f.baseY) + pathOffset(elapsed, f.seconds);
+            const float cx[4] = {-f.halfW, f.halfW, -f.halfW, f.halfW},
+                        cy[4] = {-f.halfH, -f.halfH, f.halfH, f.halfH};
+            for (int k = 0; k < 4; ++k, ++v)
+                *v = {at.x + cx[k] * f.cosA + cy[k] * f.sinA, at.y - cx[k] * f.sinA + cy[k] * f.cosA, f.color,
+                      k & 1 ? f.u1 : f.u0, k & 2 ? f.v0 : f.v1};
+            if (f.texture != last) ++runs;
+            last = f.texture;
+        }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["runs"] = double(runs);
+    state.counters["per_sprite"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_Scaling)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpritesByUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpritesRaw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

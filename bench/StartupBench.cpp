@@ -1,12 +1,11 @@
 // From nothing to the first drawn frame of the first scene: the application object, every atlas, the
-// string table, the music preload, the scene's set-up, one step and one presented frame. The floor is
-// decoding the same atlas images with SDL2_image alone. The window or surface itself is made before the
-// clock starts: creating it is the platform's cost, the same for any engine.
+// string table, the music preload, the scene's set-up, one step and one presented frame, inside this
+// process with the window or surface made before the clock starts. The engine's share of start-up; the
+// player's whole start-up against its floor is StartupProcessBench.
 #include "BenchGame.h"
 
 #include "app/AppDelegate.h"
 #include "core/GameData.h"
-#include "engine/backend/RawSdlFloor.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -54,24 +53,8 @@ void BM_Startup(benchmark::State& state, bench::Target target) {
     bench::resetGame();
 }
 
-void BM_DecodeFloor(benchmark::State& state) {
-    const std::vector<std::string> paths = bench::atlasImagePaths();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        std::vector<std::string> failed;
-        bytes = engine::decodeWithSdlImage(paths, &failed);
-        if (!failed.empty()) {
-            state.SkipWithError(("cannot decode " + failed.front()).c_str());
-            break;
-        }
-    }
-    state.counters["images"] = double(paths.size());
-    state.counters["decoded_MB"] = double(bytes) / (1024.0 * 1024.0);
-}
-
 } // namespace
 
-BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Startup, null, bench::Target::Null)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Startup, software, bench::Target::Software)
     ->Unit(benchmark::kMillisecond)

@@ -10,21 +10,25 @@ ActionManager::~ActionManager() {
     removeAll();
 }
 
-ActionManager::Element* ActionManager::find(const Node* target) const {
+ActionManager::Element* ActionManager::find(const Node* target) {
     auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    return it == byTarget_.end() ? nullptr : &elements_[it->second];
+}
+
+const ActionManager::Element* ActionManager::find(const Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : &elements_[it->second];
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
     Element* e = find(target);
     if (!e) {
-        e = new Element{target, {}};
-        byTarget_[target] = e;
-        order_.push_back(e);
+        byTarget_[target] = elements_.size();
+        e = &elements_.emplace_back(Element{target, {}});
     }
-    Ptr<Action> keep(action);
-    e->actions.push_back(keep);
+    e->actions.push_back(Ptr<Action>(action));
+    // Starting may add actions to other targets (and move the elements): e is not used after this.
     action->startWithTarget(target);
 }
 
@@ -33,8 +37,8 @@ void ActionManager::removeAction(Action* action) {
     Element* e = find(action->getTarget());
     if (!e) {
         // A finished action no longer knows its target; search all.
-        for (Element* x : order_) {
-            for (auto& a : x->actions)
+        for (Element& x : elements_) {
+            for (auto& a : x.actions)
                 if (a.get() == action) retire(a);
         }
         if (!updating_) compact();
@@ -72,27 +76,30 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* e = find(target);
     if (!e) return;
-    for (auto& a : e->actions)
-        if (a) retire(a);
-    // The element may be referenced by a running update loop; detach it from the target right away
-    // (the node may be about to be destroyed) and free it when compacting.
-    byTarget_.erase(target);
+    // Detached from the target before anything is stopped: the node may be about to be destroyed, and
+    // stopping or releasing an action may reach back into this manager (and move its elements). The
+    // emptied element is dropped when compacting; a running update skips it.
+    std::vector<Ptr<Action>> actions = std::move(e->actions);
+    e->actions.clear();
     e->target = nullptr;
+    byTarget_.erase(target);
     needsCompact_ = true;
+    for (auto& a : actions)
+        if (a) retire(a);
     if (!updating_) compact();
 }
 
 void ActionManager::removeAll() {
     std::vector<Node*> targets;
-    for (Element* e : order_)
-        if (e->target) targets.push_back(e->target);
+    for (const Element& e : elements_)
+        if (e.target) targets.push_back(e.target);
     for (Node* t : targets)
         removeAllActionsFromTarget(t);
     compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    Element* e = find(target);
+    const Element* e = find(target);
     if (!e) return nullptr;
     for (auto& a : e->actions)
         if (a && a->getTag() == tag) return a.get();
@@ -100,14 +107,14 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Element* e = find(target);
+    const Element* e = find(target);
     if (!e) return 0;
     return static_cast<size_t>(
         std::count_if(e->actions.begin(), e->actions.end(), [](auto& a) { return a; }));
 }
 
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
-    Element* e = find(target);
+    const Element* e = find(target);
     if (!e) return 0;
     return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(),
                                              [tag](auto& a) { return a && a->getTag() == tag; }));
@@ -126,18 +133,20 @@ void ActionManager::retire(Ptr<Action>& slot) {
 void ActionManager::update(float dt) {
     updating_ = true;
     // Elements added during this update wait for the next step: iterate over the current count only.
-    size_t count = order_.size();
+    // An action's step may add elements and so move them all; every access goes through the index.
+    const size_t count = elements_.size();
     for (size_t i = 0; i < count; ++i) {
-        Element* e = order_[i];
-        if (!e->target || !e->target->isActive()) continue;
-        size_t n = e->actions.size();
-        for (size_t j = 0; j < n && e->target; ++j) {
+        Node* target = elements_[i].target;
+        if (!target || !target->isActive()) continue;
+        const size_t n = elements_[i].actions.size();
+        for (size_t j = 0; j < n && elements_[i].target; ++j) {
             // No retain per step: removal during the update parks the action in retired_ instead.
-            Action* a = e->actions[j].get();
+            Action* a = elements_[i].actions[j].get();
             if (!a) continue;
             a->step(dt);
-            if (e->target && j < e->actions.size() && e->actions[j].get() == a && a->isDone())
-                retire(e->actions[j]);
+            Element& e = elements_[i];
+            if (e.target && j < e.actions.size() && e.actions[j].get() == a && a->isDone())
+                retire(e.actions[j]);
         }
     }
     updating_ = false;
@@ -150,18 +159,21 @@ void ActionManager::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     size_t w = 0;
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Element* e = order_[i];
-        auto& acts = e->actions;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        Element& e = elements_[i];
+        auto& acts = e.actions;
         acts.erase(std::remove_if(acts.begin(), acts.end(), [](auto& a) { return !a; }), acts.end());
-        if (!e->target || acts.empty()) {
-            if (e->target) byTarget_.erase(e->target);
-            delete e;
+        if (!e.target || acts.empty()) {
+            if (e.target) byTarget_.erase(e.target);
             continue;
         }
-        order_[w++] = e;
+        if (w != i) {
+            elements_[w] = std::move(e);
+            byTarget_[elements_[w].target] = w;
+        }
+        ++w;
     }
-    order_.resize(w);
+    elements_.resize(w);
 }
 
 } // namespace engine

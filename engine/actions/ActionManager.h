@@ -31,13 +31,17 @@ private:
         Node* target = nullptr;
         std::vector<Ptr<Action>> actions;
     };
-    Element* find(const Node* target) const;
+    /// The target's element, or null; valid until the next element is added.
+    Element* find(const Node* target);
+    const Element* find(const Node* target) const;
     void compact();
     /// Takes a removed action out of its slot; while stepping, it is kept alive until the step ends.
     void retire(Ptr<Action>& slot);
 
-    std::vector<Element*> order_;
-    std::unordered_map<const Node*, Element*> byTarget_;
+    // Elements by value, in the order their targets' first actions started: stepping walks one array
+    // instead of chasing a pointer per target.
+    std::vector<Element> elements_;
+    std::unordered_map<const Node*, size_t> byTarget_;
     bool updating_ = false;
     bool needsCompact_ = false;
     std::vector<Ptr<Action>> retired_;

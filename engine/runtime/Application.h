@@ -12,6 +12,9 @@ public:
     /// The one application object, or null before it is constructed.
     static Application* getInstance();
 
+    /// Called before the window or render target exists: the place to start work that needs neither,
+    /// such as decoding images in the background.
+    virtual void applicationWillLaunch() {}
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;

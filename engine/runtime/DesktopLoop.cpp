@@ -61,6 +61,9 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
         width = settings.width;
         height = settings.height;
     }
+    // The audio device and the images get going while the window and its renderer are made.
+    AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
+    app.applicationWillLaunch();
     std::unique_ptr<WindowBackend> window =
         createWindowBackend("Brumblet", width, height, o.vsync, o.softwareRenderer);
     if (!window) return 1;
@@ -68,7 +71,6 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
     if (o.fullscreen.value_or(settings.fullscreen)) win->setFullscreen(true);
     Director* d = Director::getInstance();
     d->setRenderBackend(std::move(window));
-    AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
     if (!app.applicationDidFinishLaunching()) return 1;
     DesktopHost host(app, o, hooks, *win);
     runPacedLoop(host);

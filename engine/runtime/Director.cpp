@@ -281,6 +281,11 @@ void Director::step(float dt) {
 }
 
 void Director::visitScene(RenderQueue& queue) {
+    if (backend_) {
+        int w = 0, h = 0;
+        backend_->getOutputSize(w, h);
+        queue.setBounds(float(w), float(h));
+    }
     Scene* s = getRunningScene();
     const AffineTransform projection = getProjection();
     // Art wider than the frame stays inside it: the bars show a calm backdrop, never stretched pictures.

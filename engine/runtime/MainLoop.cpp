@@ -67,6 +67,7 @@ int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
         }
     }
     if (!initPlatform(false)) return 1;
+    app.applicationWillLaunch();
     Director* d = Director::getInstance();
     d->setRenderBackend(createOffscreenBackend(o.width, o.height));
     if (!d->getRenderBackend()) return 1;

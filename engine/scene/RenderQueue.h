@@ -11,8 +11,12 @@ class Texture2D;
 /// and clip into one draw call.
 class RenderQueue {
 public:
-    /// Appends one quad: corners in order bottom-left, bottom-right, top-left, top-right.
+    /// Appends one quad: corners in order bottom-left, bottom-right, top-left, top-right. A quad wholly
+    /// outside the bounds or the current clip is dropped: it would not colour a single pixel.
     void addQuad(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]);
+    /// The target's size in pixels, outside which (or outside the clip) quads are dropped; until it is
+    /// set, every quad is kept.
+    void setBounds(float width, float height);
     /// Starts clipping later quads to a pixel rectangle of the target (nested clips intersect).
     void pushClip(int x, int y, int w, int h);
     void popClip();
@@ -45,6 +49,7 @@ private:
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     std::vector<Clip> clipStack_;
+    float boundsW_ = -1, boundsH_ = -1;
 };
 
 } // namespace engine

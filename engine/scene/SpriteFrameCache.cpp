@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+
+std::string textureNameOf(const ValueMap& atlas) {
+    return valueAt(valueAt(atlas, "metadata").asValueMap(), "textureFileName").asString();
+}
+
+} // namespace
+
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache instance;
     return &instance;
@@ -18,28 +26,42 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return addFromDictionary(plist, readPlistDictionary(plist));
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists) {
-    std::vector<std::pair<std::string, ValueMap>> lists;
+void SpriteFrameCache::prefetchAtlases(const std::vector<std::string>& plists) {
     std::vector<std::string> textures;
     for (const std::string& plist : plists) {
-        if (isAtlasLoaded(plist)) continue;
+        if (isAtlasLoaded(plist) || prefetched_.count(plist)) continue;
         ValueMap root = readPlistDictionary(plist);
-        const std::string name =
-            valueAt(valueAt(root, "metadata").asValueMap(), "textureFileName").asString();
+        const std::string name = textureNameOf(root);
         if (!name.empty()) textures.push_back(name);
-        lists.emplace_back(plist, std::move(root));
+        prefetched_.emplace(plist, std::move(root));
     }
+    TextureCache::getInstance()->prefetchImages(textures);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists) {
+    prefetchAtlases(plists);
+    std::vector<std::string> textures;
+    for (const std::string& plist : plists)
+        if (auto it = prefetched_.find(plist); it != prefetched_.end()) {
+            const std::string name = textureNameOf(it->second);
+            if (!name.empty()) textures.push_back(name);
+        }
     TextureCache::getInstance()->preloadImages(textures);
+    // Frames are registered in list order, whatever order the textures arrived in.
     bool all = true;
-    for (const auto& [plist, root] : lists)
-        all = addFromDictionary(plist, root) && all;
+    for (const std::string& plist : plists) {
+        if (isAtlasLoaded(plist)) continue;
+        auto it = prefetched_.find(plist);
+        if (it == prefetched_.end()) continue;
+        all = addFromDictionary(plist, it->second) && all;
+        prefetched_.erase(it);
+    }
     return all;
 }
 
 bool SpriteFrameCache::addFromDictionary(const std::string& plist, const ValueMap& root) {
     const ValueMap& frames = valueAt(root, "frames").asValueMap();
-    const std::string textureName =
-        valueAt(valueAt(root, "metadata").asValueMap(), "textureFileName").asString();
+    const std::string textureName = textureNameOf(root);
     if (frames.empty() || textureName.empty()) {
         log("atlas " + plist + " has no frames or no texture");
         return false;
@@ -77,6 +99,7 @@ bool SpriteFrameCache::isAtlasLoaded(const std::string& plist) const {
 void SpriteFrameCache::removeAll() {
     frames_.clear();
     loaded_.clear();
+    prefetched_.clear();
 }
 
 } // namespace engine

@@ -16,6 +16,9 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist);
     /// Loads several atlases, decoding their textures in parallel; false when any of them failed.
     bool addSpriteFramesWithFiles(const std::vector<std::string>& plists);
+    /// Reads the atlases' lists and starts decoding their textures in the background, so that a later
+    /// addSpriteFramesWithFiles() of them only waits for what is still decoding.
+    void prefetchAtlases(const std::vector<std::string>& plists);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     /// The frame, or null when unknown.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
@@ -27,6 +30,8 @@ private:
     bool addFromDictionary(const std::string& plist, const ValueMap& root);
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
     std::vector<std::string> loaded_;
+    /// Lists read by a prefetch, waiting for their frames to be registered.
+    std::unordered_map<std::string, ValueMap> prefetched_;
 };
 
 } // namespace engine

@@ -6,16 +6,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace engine {
 
 namespace {
-
-// Enough to take most of the decoding time off start-up, few enough to keep the decoded images that wait
-// for their upload small next to the textures themselves.
-constexpr size_t kMaxParallelDecodes = 4;
 
 // Reads and decodes one image file; an empty image (with one log line) when it is missing or unreadable.
 Image loadImageFile(const std::string& file) {
@@ -50,37 +45,53 @@ Texture2D* TextureCache::upload(const std::string& file, const Image& image) {
     return t.get();
 }
 
-void TextureCache::preloadImages(const std::vector<std::string>& files) {
-    std::vector<std::string> todo;
+void TextureCache::prefetchImages(const std::vector<std::string>& files) {
+    if (prefetch_) return;
+    Prefetch p;
     for (const std::string& f : files)
-        if (!textures_.count(f) && std::find(todo.begin(), todo.end(), f) == todo.end()) todo.push_back(f);
-    // Decoding dominates start-up and each file is independent, so only the decoding runs on several
-    // threads; reading, logging and uploading stay on this thread, where the renderer lives, in list order.
-    std::vector<std::optional<std::string>> bytes(todo.size());
-    for (size_t i = 0; i < todo.size(); ++i) {
-        bytes[i] = FileUtils::getInstance()->getContents(todo[i]);
-        if (!bytes[i]) logOnce("missing image " + todo[i]);
+        if (!textures_.count(f) && std::find(p.files.begin(), p.files.end(), f) == p.files.end())
+            p.files.push_back(f);
+    if (p.files.empty()) return;
+    // Reading is quick and FileUtils belongs to this thread; only the decoding, which dominates start-up,
+    // goes to the workers.
+    std::vector<std::optional<std::string>> bytes(p.files.size());
+    for (size_t i = 0; i < p.files.size(); ++i) {
+        bytes[i] = FileUtils::getInstance()->getContents(p.files[i]);
+        p.read.push_back(bytes[i].has_value());
+        if (!bytes[i]) logOnce("missing image " + p.files[i]);
     }
-    // A few files at a time: every decoded image waiting for its upload is resident memory.
-    const size_t batch = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxParallelDecodes);
-    for (size_t start = 0; start < todo.size(); start += batch) {
-        const size_t end = std::min(todo.size(), start + batch);
-        std::vector<Image> images(end - start);
-        std::vector<std::thread> pool;
-        for (size_t i = start + 1; i < end; ++i)
-            if (bytes[i]) pool.emplace_back([&, i] { images[i - start] = decodeImage(*bytes[i]); });
-        if (bytes[start]) images[0] = decodeImage(*bytes[start]);
-        for (auto& t : pool)
-            t.join();
-        for (size_t i = start; i < end; ++i) {
-            const bool read = bytes[i].has_value();
-            bytes[i].reset();
-            Image& image = images[i - start];
-            if (read && image.empty()) logOnce("cannot decode image " + todo[i]);
-            if (!image.empty()) upload(todo[i], image);
-            image = {};
+    p.stream = std::make_unique<DecodeStream>(std::move(bytes));
+    prefetch_ = std::move(p);
+}
+
+void TextureCache::finishPrefetch() {
+    if (!prefetch_) return;
+    Prefetch p = std::move(*prefetch_);
+    prefetch_.reset();
+    // This thread holds the renderer: each image is uploaded the moment it is decoded, in whatever order
+    // the decoding finishes; nothing else depends on that order.
+    std::vector<size_t> undecodable;
+    size_t i = 0;
+    Image image;
+    while (p.stream->next(i, image)) {
+        if (image.empty()) {
+            if (p.read[i]) undecodable.push_back(i);
+        } else {
+            upload(p.files[i], image);
         }
+        image = {};
     }
+    std::sort(undecodable.begin(), undecodable.end());
+    for (size_t u : undecodable)
+        logOnce("cannot decode image " + p.files[u]);
+}
+
+void TextureCache::preloadImages(const std::vector<std::string>& files) {
+    prefetchImages(files);
+    finishPrefetch();
+    // Files an earlier prefetch did not name.
+    prefetchImages(files);
+    finishPrefetch();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
@@ -89,6 +100,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
 }
 
 void TextureCache::removeAllTextures() {
+    prefetch_.reset();
     textures_.clear();
 }
 

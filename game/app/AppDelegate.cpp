@@ -40,6 +40,10 @@ std::string optionValue(const RunOptions& o, const char* name) {
     return it == o.extra.end() ? std::string() : it->second;
 }
 
+void useSearchPaths() {
+    FileUtils::getInstance()->setSearchPaths({"res", "sound", "fonts", "image"});
+}
+
 Ptr<Scene> makeFirstScene(AppDelegate::FirstScene which) {
     return which == AppDelegate::FirstScene::Intro ? GameAnimation::createScene()
                                                    : GameStartUI::createScene();
@@ -55,6 +59,12 @@ AppDelegate::AppDelegate(const RunOptions& options) : options_(options) {
     store->setIntegerForKey(kKeyOpenGameCount, store->getIntegerForKey(kKeyOpenGameCount, 0) + 1);
 }
 
+void AppDelegate::applicationWillLaunch() {
+    useSearchPaths();
+    // The atlases decode while the engine makes the window; loadResoures then only waits for the rest.
+    SpriteFrameCache::getInstance()->prefetchAtlases(atlasFiles());
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* d = Director::getInstance();
     // The engine's main loop installs the view before launching; there is nothing to create here.
@@ -62,7 +72,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     d->setDesignResolutionSize(kDesignWidth, kDesignHeight);
     // Screens without a sky of their own sit on the title's.
     d->setBackdropColor(sceneSkyColor(1));
-    FileUtils::getInstance()->setSearchPaths({"res", "sound", "fonts", "image"});
+    useSearchPaths();
     d->setAnimationInterval(1.0 / 60);
     QPlatform::getInstance();
     // Headless runs and tests must never start a browser or touch the clipboard.

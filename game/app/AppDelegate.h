@@ -14,6 +14,7 @@
 class AppDelegate : public engine::Application {
 public:
     explicit AppDelegate(const engine::RunOptions& options = {});
+    void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

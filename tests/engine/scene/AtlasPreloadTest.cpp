@@ -45,15 +45,20 @@ TEST(AtlasPreload, ManyAtOnceEqualsOneByOne) {
             ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist)) << plist;
         oneByOne = snapshot(atlasTextures());
     }
-    testsupport::HeadlessEngine engine;
-    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(AppDelegate::atlasFiles()));
-    const Loaded together = snapshot(atlasTextures());
-    EXPECT_EQ(together.frames, oneByOne.frames);
-    EXPECT_EQ(together.textureBytes, oneByOne.textureBytes);
-    EXPECT_EQ(together.sizes, oneByOne.sizes);
-    EXPECT_EQ(together.sizes.size(), AppDelegate::atlasFiles().size());
-    for (const auto& plist : AppDelegate::atlasFiles())
-        EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(plist)) << plist;
+    // At once, and at once after their decoding was started ahead (as the game does before its window).
+    for (bool prefetched : {false, true}) {
+        SCOPED_TRACE(prefetched ? "prefetched" : "at once");
+        testsupport::HeadlessEngine engine;
+        if (prefetched) SpriteFrameCache::getInstance()->prefetchAtlases(AppDelegate::atlasFiles());
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(AppDelegate::atlasFiles()));
+        const Loaded together = snapshot(atlasTextures());
+        EXPECT_EQ(together.frames, oneByOne.frames);
+        EXPECT_EQ(together.textureBytes, oneByOne.textureBytes);
+        EXPECT_EQ(together.sizes, oneByOne.sizes);
+        EXPECT_EQ(together.sizes.size(), AppDelegate::atlasFiles().size());
+        for (const auto& plist : AppDelegate::atlasFiles())
+            EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(plist)) << plist;
+    }
 }
 
 TEST(AtlasPreload, AMissingImageIsSkippedAndTheRestLoad) {

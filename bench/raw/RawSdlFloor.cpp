@@ -1,6 +1,6 @@
 // Replays captured quads with nothing between them and SDL: no scene graph, no transforms, no batching
 // decisions at draw time. Whatever our renderer costs above this is overhead we could remove.
-#include "engine/backend/RawSdlFloor.h"
+#include "raw/RawSdlFloor.h"
 
 #include "engine/backend/SdlInternal.h"
 #include "engine/scene/RenderQueue.h"

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/base/Image.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+/// Image files decoding on worker threads from the moment it is made, handed out one by one as each is
+/// done. Few are ever waiting: a worker starts the next file only while fewer than one per thread are
+/// decoded and not yet taken, since every one of them is resident memory.
+class DecodeStream {
+public:
+    /// Starts decoding the files' bytes (an empty entry: the file could not be read).
+    explicit DecodeStream(std::vector<std::optional<std::string>> bytes);
+    ~DecodeStream();
+    DecodeStream(const DecodeStream&) = delete;
+    DecodeStream& operator=(const DecodeStream&) = delete;
+
+    /// Waits for the next decoded file and gives its index and image (empty when it did not decode);
+    /// false once every file has been handed out.
+    bool next(size_t& index, Image& image);
+
+private:
+    void work();
+
+    std::vector<std::optional<std::string>> bytes_;
+    std::vector<Image> images_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t nextToDecode_ = 0;
+    size_t handedOut_ = 0;
+    size_t unsent_ = 0;
+    size_t threadCount_ = 1;
+    std::deque<size_t> decoded_;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace engine
