@@ -14,11 +14,11 @@ constexpr float kLeftX = 0.25f, kRightX = 0.75f, kMiddleY = 0.5f;
 // trembling thumb does not tap twice.
 constexpr float kStickPressed = 0.5f, kStickReleased = 0.3f;
 // Holders are keys (their key code) or controller buttons (offset by the controller's instance).
-constexpr long kButtonHolders = 1L << 40;
-constexpr long kStickHolder = kButtonHolders - 1;
+constexpr int64_t kButtonHolders = int64_t{1} << 40;
+constexpr int64_t kStickHolder = kButtonHolders - 1;
 
-long buttonHolder(SDL_JoystickID instance, int button) {
-    return kButtonHolders + long(instance) * 64 + button;
+int64_t buttonHolder(SDL_JoystickID instance, int button) {
+    return kButtonHolders + int64_t(instance) * 64 + button;
 }
 
 /// The finger a key stands for, or 0.
@@ -68,8 +68,8 @@ void SdlStandInFingers::openConnectedControllers() {
     }
 }
 
-void SdlStandInFingers::hold(int finger, long holder, bool down, std::vector<PlatformEvent>& out) {
-    std::vector<long>& holders = held_[finger];
+void SdlStandInFingers::hold(int finger, int64_t holder, bool down, std::vector<PlatformEvent>& out) {
+    std::vector<int64_t>& holders = held_[finger];
     const bool wasDown = !holders.empty();
     auto it = std::find(holders.begin(), holders.end(), holder);
     if (down && it == holders.end()) holders.push_back(holder);
@@ -89,8 +89,8 @@ void SdlStandInFingers::hold(int finger, long holder, bool down, std::vector<Pla
 }
 
 void SdlStandInFingers::stick(int instance, float x, std::vector<PlatformEvent>& out) {
-    const long holder = kStickHolder - instance;
-    const std::vector<long>& holders = held_[kLeftKeyFinger];
+    const int64_t holder = kStickHolder - instance;
+    const std::vector<int64_t>& holders = held_[kLeftKeyFinger];
     const bool pushed = std::find(holders.begin(), holders.end(), holder) != holders.end();
     if (!pushed && x < -kStickPressed) hold(kLeftKeyFinger, holder, true, out);
     if (pushed && x > -kStickReleased) hold(kLeftKeyFinger, holder, false, out);
@@ -106,7 +106,7 @@ bool SdlStandInFingers::handle(const SDL_Event& e, std::vector<PlatformEvent>& o
         if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) return true;
         if (down && e.key.repeat) return true;
         if (int finger = fingerForKey(k)) {
-            hold(finger, long(k), down, out);
+            hold(finger, int64_t(k), down, out);
             return true;
         }
         if (!down && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK || k == SDLK_MENU)) {

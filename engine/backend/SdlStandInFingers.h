@@ -2,6 +2,7 @@
 // For code inside engine/backend only: keys and gamepads standing in for the one finger.
 #include "engine/backend/Platform.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -22,10 +23,10 @@ public:
 
 private:
     /// A holder (a key or a button) puts its finger down or lifts it.
-    void hold(int finger, long holder, bool down, std::vector<PlatformEvent>& out);
+    void hold(int finger, int64_t holder, bool down, std::vector<PlatformEvent>& out);
     void stick(int instance, float x, std::vector<PlatformEvent>& out);
     /// Holders per finger; the finger is down while any holds it.
-    std::map<int, std::vector<long>> held_;
+    std::map<int, std::vector<int64_t>> held_;
     std::map<int, void*> controllers_;
 };
 

@@ -3,6 +3,11 @@
 #include "engine/backend/ImageCodec.h"
 
 #include <algorithm>
+#include <mutex>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -12,10 +17,22 @@ namespace {
 // for their upload small next to the textures themselves.
 constexpr size_t kMaxParallelDecodes = 4;
 
+// A decoded image is allocated on a worker and freed here after its upload. Left to itself, the C
+// library raises its threshold for mapping large blocks after the first such free, and later images land
+// in the workers' own heaps, which it seldom gives back: start-up would keep every decoded image's
+// memory for the rest of the run. A fixed threshold keeps large blocks mapped, so freeing returns them.
+void returnLargeBlocksWhenFreed() {
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+}
+
 } // namespace
 
 DecodeStream::DecodeStream(std::vector<std::optional<std::string>> bytes)
     : bytes_(std::move(bytes)), images_(bytes_.size()) {
+    returnLargeBlocksWhenFreed();
     threadCount_ = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxParallelDecodes);
     const size_t workers = std::min(threadCount_, bytes_.size());
     for (size_t w = 0; w < workers; ++w)
@@ -52,15 +69,22 @@ void DecodeStream::work() {
 }
 
 bool DecodeStream::next(size_t& index, Image& image) {
+    // The image handed out last time counts until the caller comes back for the next one: it is resident
+    // until then.
+    image = {};
     std::unique_lock lock(mutex_);
+    if (callerHolds_) {
+        callerHolds_ = false;
+        --unsent_;
+        changed_.notify_all();
+    }
     if (handedOut_ == bytes_.size()) return false;
     changed_.wait(lock, [&] { return !decoded_.empty(); });
     index = decoded_.front();
     decoded_.pop_front();
     image = std::move(images_[index]);
     ++handedOut_;
-    --unsent_;
-    changed_.notify_all();
+    callerHolds_ = true;
     return true;
 }
 

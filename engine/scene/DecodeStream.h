@@ -24,7 +24,7 @@ public:
     DecodeStream& operator=(const DecodeStream&) = delete;
 
     /// Waits for the next decoded file and gives its index and image (empty when it did not decode);
-    /// false once every file has been handed out.
+    /// false once every file has been handed out. The image given before is dropped.
     bool next(size_t& index, Image& image);
 
 private:
@@ -37,6 +37,7 @@ private:
     size_t nextToDecode_ = 0;
     size_t handedOut_ = 0;
     size_t unsent_ = 0;
+    bool callerHolds_ = false;
     size_t threadCount_ = 1;
     std::deque<size_t> decoded_;
     std::vector<std::thread> workers_;

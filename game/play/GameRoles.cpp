@@ -14,7 +14,6 @@ namespace {
 constexpr int kHolderKind = 10;
 constexpr int kFrames = 8;
 constexpr float kFrameDelay = 0.1f;
-constexpr float kChangeSideSeconds = 0.05f;
 
 std::string numbered(const std::string& prefix, int n, const char* suffix) {
     char digits[8];

@@ -15,6 +15,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
+#include "play/MonsterIdle.h"
 #include "scenery/SceneBuilders.h"
 
 #include <ctime>
@@ -178,7 +179,7 @@ void GameScene::initRoles(int mode) {
     const Size ha = roleHolderA->getContentSize();
 
     roleBodyA = bodyA;
-    roleBodyA->setScale(0.8f);
+    roleBodyA->setScale(kBodyScale);
     roleBodyA->setFlippedY(true);
     roleBodyA->setRotation(180);
     roleBodyA->setMyTag(data->roleColorA);
@@ -203,7 +204,7 @@ void GameScene::initRoles(int mode) {
     const Size hb = roleHolderB->getContentSize();
 
     roleBodyB = bodyB;
-    roleBodyB->setScale(0.8f);
+    roleBodyB->setScale(kBodyScale);
     roleBodyB->setMyTag(data->roleColorB);
     roleBodyB->allAction(roleHolderB->getMyTag());
     roleBodyB->setAnchorPoint(Vec2(1, 0.5f));
@@ -215,6 +216,9 @@ void GameScene::initRoles(int mode) {
     setMyColor(roleBaseB, roleBodyB->getMyTag());
     roleBaseB->setPosition(Vec2(hb.width, 0.4f * hb.height));
     roleHolderB->addChild(roleBaseB);
+
+    monster_idle::breathe(roleBodyA.get(), kBodyScale);
+    monster_idle::breathe(roleBodyB.get(), kBodyScale);
 }
 
 void GameScene::update(float) {

@@ -46,6 +46,8 @@ public:
     static constexpr int kZDialogs = 100;
     static constexpr int kZGameOver = 101;
     static constexpr int kZGuideEnd = 150;
+    /// The monsters' bodies are drawn at this scale in their holders.
+    static constexpr float kBodyScale = 0.8f;
     /// Heights of the tutorial's hint bubbles and hands, as shares of the visible height.
     static constexpr float kGuideHintY = 0.05f;
     static constexpr float kGuideHandY = 0.145f;
@@ -86,6 +88,8 @@ public:
     void clickChangePosition();
     bool longPressCallBack();
     void roleBackPillar();
+    /// Both bodies squash as they land, `delay` seconds from now (their holders stay as they are).
+    void squashBodies(float delay);
 
     // ---- Blocks and spawning ------------------------------------------------------------------------
     // Block references below are non-owning: obstacleList and the layer own the blocks. Code that

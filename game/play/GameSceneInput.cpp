@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/runtime/Director.h"
 #include "play/GameScene.h"
+#include "play/MonsterIdle.h"
 
 using namespace engine;
 
@@ -80,6 +81,7 @@ void GameScene::clickChangePosition() {
         roleHolderB->setScale(1, 1);
         roleHolderB->changePositionActionA(1, rolePoints[0]);
     }
+    squashBodies(GameRoles::kChangeSideSeconds);
 }
 
 bool GameScene::longPressCallBack() {
@@ -107,4 +109,10 @@ void GameScene::roleBackPillar() {
         roleHolderA->setPosition(rolePoints[1]);
         roleHolderB->setPosition(rolePoints[0]);
     }
+    squashBodies(0);
+}
+
+void GameScene::squashBodies(float delay) {
+    monster_idle::squashOnLanding(roleBodyA.get(), kBodyScale, delay);
+    monster_idle::squashOnLanding(roleBodyB.get(), kBodyScale, delay);
 }
