@@ -191,7 +191,8 @@ void Director::finishFade() {
     dispatcher_.setTouchBlocked(false);
 }
 
-void Director::exitAndDestroy(Ptr<Scene> scene) {
+// By value on purpose: the scene must outlive its own exit, whoever else lets go of it meanwhile.
+void Director::exitAndDestroy(Ptr<Scene> scene) { // NOLINT(performance-unnecessary-value-param)
     if (!scene) return;
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();

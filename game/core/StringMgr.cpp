@@ -26,7 +26,7 @@ void StringMgr::reload() {
     table_ = engine::readPlistDictionary(tableFile());
 }
 
-std::string StringMgr::getValue(std::string key) const {
+std::string StringMgr::getValue(const std::string& key) const {
     const engine::Value& v = engine::valueAt(table_, key);
     if (v.isNull()) return {};
     std::string text = v.asString();

@@ -15,7 +15,7 @@ public:
 
     /// The text for the key with "\n" written as two characters turned into line breaks; "" when the key
     /// or the whole table is missing.
-    std::string getValue(std::string key) const;
+    std::string getValue(const std::string& key) const;
 
     /// Loads the table of the current language again (tests switch the language between cases).
     void reload();

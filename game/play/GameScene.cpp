@@ -26,7 +26,6 @@ namespace {
 
 constexpr float kTrailInterval = 0.45f;
 constexpr float kWaveInterval = 6.0f;
-constexpr float kComboResetSeconds = 0.3f;
 constexpr float kStartDelaySeconds = 1.0f;
 constexpr int kScoreSmallFrom = 1000;
 constexpr float kScoreSmallScale = 0.8f;

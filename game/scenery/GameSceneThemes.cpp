@@ -14,7 +14,6 @@ namespace {
 // The scenery keeps its own slow pace whatever the run's speed.
 constexpr double kScrollStep = 0.8;
 constexpr float kCloudDrift = 0.8f;
-constexpr int kSpecialSpirit = 36;
 constexpr float kRainInterval = 0.8f;
 constexpr float kSnowInterval = 0.8f;
 constexpr float kMeteorInterval = 1.0f;
