@@ -7,6 +7,11 @@ namespace engine {
 
 namespace {
 AudioEngine* gInstance = nullptr;
+AudioEngine::CallObserver gObserver;
+} // namespace
+
+void AudioEngine::setCallObserver(CallObserver observer) {
+    gObserver = std::move(observer);
 }
 
 AudioEngine* AudioEngine::getInstance() {
@@ -38,9 +43,7 @@ std::string AudioEngine::resolve(const std::string& file) const {
 
 void AudioEngine::record(const char* op, const std::string& file, bool loop, float pitch, float pan,
                          float gain, unsigned id) {
-    // The log is for tests and checks; a day-long session must not grow it without end.
-    if (calls_.size() >= kMaxLoggedCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxLoggedCalls / 2);
-    calls_.push_back(AudioCall{op, file, loop, pitch, pan, gain, id});
+    if (gObserver) gObserver(AudioCall{op, file, loop, pitch, pan, gain, id});
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {

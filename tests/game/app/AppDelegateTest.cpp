@@ -8,6 +8,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "play/GameScene.h"
+#include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"
 
 #include <json/json.h>
@@ -49,7 +50,7 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheEngineAndRunsAScene) {
     EXPECT_EQ(AppDelegate::atlasFiles().size(), 14u);
     for (const auto& atlas : AppDelegate::atlasFiles())
         EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(atlas)) << atlas;
-    const auto& calls = AudioEngine::getInstance()->calls();
+    const auto& calls = testsupport::audioCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().op, "preloadMusic");
     EXPECT_EQ(calls.front().file, "bgSound.mp3");
@@ -62,28 +63,27 @@ TEST_F(AppDelegateTest, BackgroundPostsOnceAndForegroundHonoursTheMusicSwitch) {
     int posts = 0;
     NotificationCenter::getInstance()->addObserver(this, "DIDENTER_BACKGROUND_NOTIFICATION",
                                                    [&posts](Ref*) { ++posts; });
-    AudioEngine* audio = AudioEngine::getInstance();
-    audio->clearCalls();
+    testsupport::clearAudioCalls();
     app.applicationDidEnterBackground();
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(GameData::getInstance()->enteredBackground);
     EXPECT_FALSE(Director::getInstance()->isAnimating());
-    ASSERT_EQ(audio->calls().size(), 1u);
-    EXPECT_EQ(audio->calls()[0].op, "pauseMusic");
+    ASSERT_EQ(testsupport::audioCalls().size(), 1u);
+    EXPECT_EQ(testsupport::audioCalls()[0].op, "pauseMusic");
 
     GameData::getInstance()->musicOn = false;
-    audio->clearCalls();
+    testsupport::clearAudioCalls();
     app.applicationWillEnterForeground();
     EXPECT_TRUE(Director::getInstance()->isAnimating());
-    EXPECT_TRUE(audio->calls().empty());
+    EXPECT_TRUE(testsupport::audioCalls().empty());
     EXPECT_TRUE(GameData::getInstance()->enteredBackground); // until a scene consumes it
 
     GameData::getInstance()->musicOn = true;
     app.applicationDidEnterBackground();
-    audio->clearCalls();
+    testsupport::clearAudioCalls();
     app.applicationWillEnterForeground();
-    ASSERT_EQ(audio->calls().size(), 1u);
-    EXPECT_EQ(audio->calls()[0].op, "resumeMusic");
+    ASSERT_EQ(testsupport::audioCalls().size(), 1u);
+    EXPECT_EQ(testsupport::audioCalls()[0].op, "resumeMusic");
     EXPECT_EQ(posts, 2);
     NotificationCenter::getInstance()->removeAllObservers(this);
 }

@@ -1,4 +1,5 @@
 #include "game/play/PlaySceneFixture.h"
+#include "support/CallLogs.h"
 
 using namespace engine;
 
@@ -12,7 +13,7 @@ protected:
         ASSERT_NE(play, nullptr);
         a = play->roleHolderA;
         b = play->roleHolderB;
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
     }
     GameScene* play = nullptr;
     GameRoles* a = nullptr;
@@ -115,7 +116,7 @@ TEST_F(PlayInputTest, EveryTouchIsIgnoredAfterADeath) {
     play->isDead = true;
     engine.touchDown(leftHalf(), 0);
     engine.touchDown(rightHalf(), 1);
-    EXPECT_TRUE(AudioEngine::getInstance()->calls().empty());
+    EXPECT_TRUE(testsupport::audioCalls().empty());
     EXPECT_EQ(a->getPosition(), play->rolePoints[1]);
     EXPECT_EQ(Director::getInstance()->getEventDispatcher().activeTouchCount(), 0u);
 }
@@ -124,7 +125,7 @@ TEST_F(PlayInputTest, SoundSwitchOffSilencesTheSwapButStillSwaps) {
     GameData::getInstance()->soundOn = false;
     engine.touchDown(leftHalf());
     engine.step(5);
-    EXPECT_TRUE(AudioEngine::getInstance()->calls().empty());
+    EXPECT_TRUE(testsupport::audioCalls().empty());
     EXPECT_EQ(a->getPosition(), play->rolePoints[0]);
 }
 
