@@ -178,6 +178,13 @@ void Director::pushScene(Scene* scene) {
     if (!scene) return;
     pending_ = Pending::Push;
     pendingScene_ = scene;
+    // The covered scene never sees the lifts of fingers held now: end them here, as a lift would.
+    dispatcher_.cancelAllTouches();
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+    dispatcher_.cancelAllTouches();
 }
 
 void Director::popScene() {

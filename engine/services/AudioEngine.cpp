@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/SoundFileCheck.h"
 
 namespace engine {
 
@@ -38,6 +39,12 @@ std::string AudioEngine::resolve(const std::string& file) const {
     // the instance so that a fresh engine (a new test) reports again.
     if (full.empty() && reportedMissing_.insert(file).second)
         log("audio: sound file \"" + file + "\" not found");
+    // A damaged file still plays as far as it decodes, but it is named once so it can be replaced.
+    if (!full.empty() && checked_.insert(full).second) {
+        const std::optional<std::string> bytes = FileUtils::getInstance()->getContents(full);
+        const std::string problem = bytes ? soundFileProblem(*bytes) : "unreadable";
+        if (!problem.empty()) log("audio: sound file \"" + file + "\" is damaged: " + problem);
+    }
     return full;
 }
 

@@ -20,7 +20,8 @@ struct AudioCall {
 };
 
 /// Background music and sound effects by asset name, resolved through FileUtils. Missing files are
-/// logged once and play nothing. Starts with the silent device until the application installs a real one.
+/// logged once and play nothing; a damaged (cut-off) MP3 or WAV file is named once and plays what it holds.
+/// Starts with the silent device until the application installs a real one.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
@@ -63,6 +64,8 @@ private:
 
     std::unique_ptr<AudioDevice> device_;
     mutable std::set<std::string> reportedMissing_;
+    // Full paths whose bytes were checked for damage, so each file is read and judged once.
+    mutable std::set<std::string> checked_;
 };
 
 } // namespace engine

@@ -20,6 +20,13 @@ public:
     /// Loads the table of the current language again (tests switch the language between cases).
     void reload();
 
+    /// Longest text a table entry may hold; the real ones are a line or two.
+    static constexpr size_t kMaxTextBytes = 4096;
+    /// Reads a string table: a longer text than kMaxTextBytes is left out (it reads as a missing key) and
+    /// text that is not valid UTF-8 is kept (it shows replacement characters); each gets a log line naming
+    /// the file and the key.
+    static engine::ValueMap readTable(const std::string& file);
+
 private:
     StringMgr();
     engine::ValueMap table_;

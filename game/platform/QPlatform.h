@@ -80,7 +80,11 @@ public:
     void reportTimeLimit() { timeLimitReached = true; }
     /// Desktop stand-in for the Java part's limit: after this much play time, reportTimeLimit() runs.
     /// Negative or not-a-number minutes turn the limit off.
-    void setDesktopPlayTimeLimit(double minutes) { playTimeLimit_.arm(minutes); }
+    /// A limit of 0 is reached at once, before the first screen is built.
+    void setDesktopPlayTimeLimit(double minutes) {
+        playTimeLimit_.arm(minutes);
+        if (playTimeLimit_.tick(0)) reportTimeLimit();
+    }
     /// Counts play time; the game loop calls it after every simulation step with the step's length.
     /// Steps while the director's frame loop is stopped (the game in the background) do not count.
     void tickPlayTime(double seconds);

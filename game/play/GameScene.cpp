@@ -275,6 +275,7 @@ void GameScene::setMyTimerCreateObs(float) {
 
 void GameScene::setMyTimerOpenUpdate(float) {
     scheduleRunTimers();
+    resumeWeather();
     scheduleUpdate();
 }
 

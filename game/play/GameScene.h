@@ -81,6 +81,8 @@ public:
     // ---- Input and lane changes (GameSceneInput.cpp) -------------------------------------------------
     bool rolesOnPillar = true;
 
+    /// Which half a touch is on, in the run and in the tutorial alike: the midline belongs to the right.
+    static bool isOnRightHalf(const engine::Vec2& location);
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
@@ -146,6 +148,12 @@ public:
     void rainMove();
     void snowMove();
     void meteorMove();
+    /// Starts the timer of one weather (0 rain, 1 snow, 2 meteors) and stops the others; the weather
+    /// runs until the next scene's build changes it.
+    void startWeather(int kind);
+    /// Starts the current weather's timer again (a death stops every timer; a revive restarts it).
+    void resumeWeather();
+    int currentWeather = -1; ///< the weather started last, -1 before any
 
     // ---- Collision and scoring ----------------------------------------------------------------------
     int comboLevel = 1;

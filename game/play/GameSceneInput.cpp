@@ -30,6 +30,10 @@ void flyTo(GameRoles* holder, const Vec2& target) {
 
 } // namespace
 
+bool GameScene::isOnRightHalf(const Vec2& location) {
+    return !(location.x < 0.5f * Director::getInstance()->getVisibleSize().width);
+}
+
 bool GameScene::onTouchBegan(Touch* touch, Event*) {
     GameData* data = GameData::getInstance();
     // A long press cut short by leaving the application never produced its touch end.
@@ -41,7 +45,7 @@ bool GameScene::onTouchBegan(Touch* touch, Event*) {
     if (!newGuideClickCallBack(touch)) return false;
     if (isChangingOrFlying(roleHolderA)) return false;
     if (!rolesOnPillar && !data->guideMode) return false;
-    if (touch->getLocation().x < 0.5f * Director::getInstance()->getVisibleSize().width) {
+    if (!isOnRightHalf(touch->getLocation())) {
         shortPressCallBack();
         unschedule(kTimerFlying);
         // Not tracked: a tap never snaps the monsters back.

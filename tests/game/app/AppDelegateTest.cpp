@@ -7,7 +7,9 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "platform/QPlatform.h"
 #include "play/GameScene.h"
+#include "screens/TimeLimitTips.h"
 #include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"
 
@@ -39,6 +41,12 @@ TEST_F(AppDelegateTest, FirstLaunchChoosesTheIntroOnceAndCountsStarts) {
     EXPECT_EQ(openCount(), 2);
     EXPECT_EQ(AppDelegate::chooseFirstScene(), AppDelegate::FirstScene::Title);
     EXPECT_EQ(AppDelegate::chooseFirstScene(), AppDelegate::FirstScene::Title);
+}
+
+TEST_F(AppDelegateTest, TheStartCounterStopsAtTheLargestInt) {
+    UserDefault::getInstance()->setIntegerForKey(kKeyOpenGameCount, INT_MAX);
+    AppDelegate app;
+    EXPECT_EQ(openCount(), INT_MAX);
 }
 
 TEST_F(AppDelegateTest, LaunchSetsUpTheEngineAndRunsAScene) {
@@ -115,6 +123,43 @@ TEST_F(AppDelegateTest, StateDumpDescribesARunningPlayScene) {
     const std::string file = engine.writableDir() + "state.json";
     ASSERT_TRUE(writeStateDump(file));
     EXPECT_EQ(FileUtils::getInstance()->getContents(file).value_or(""), text);
+}
+
+TEST_F(AppDelegateTest, APlayTimeLimitOfZeroCoversTheFirstTitle) {
+    UserDefault::getInstance()->setBoolForKey(kKeyIsPlayAnimation, false); // the intro was seen
+    QPlatform::getInstance()->timeLimitReached = false;
+    RunOptions limited;
+    limited.extra["play-time-limit"] = "0";
+    AppDelegate app(limited);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine.step();
+    Scene* title = Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(title);
+    bool covered = false;
+    for (const auto& layer : title->getChildren())
+        covered = covered || layer->getChildByTag(TimeLimitTips::kTag);
+    EXPECT_TRUE(covered) << "the reminder is on the very first title";
+    QPlatform::getInstance()->timeLimitReached = false;
+}
+
+TEST_F(AppDelegateTest, StateDumpNamesThePauseScreenOverTheFrozenRun) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director::getInstance()->replaceScene(GameScene::createScene());
+    engine.step(3);
+    auto* play = static_cast<GameScene*>(
+        Director::getInstance()->getRunningScene()->getChildByTag(GameScene::kLayerTag));
+    ASSERT_TRUE(play);
+    auto pauseButton = Node::create();
+    pauseButton->setTag(GameScene::kTagPauseItem);
+    play->menuCallBack(pauseButton.get());
+    engine.step(2);
+    Json::Value root;
+    std::string errors;
+    const std::string text = stateDumpJson();
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
+    EXPECT_EQ(root["scene"].asString(), "GamePauseScene");
 }
 
 TEST_F(AppDelegateTest, DumpStateIsAGameOptionWiredToExit) {

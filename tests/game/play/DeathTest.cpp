@@ -313,3 +313,19 @@ TEST_P(GuideEndButtonTest, LeavesForTheTitleOrTheTutorialAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuideEndButtonTest,
                          ::testing::Values(GuideEndCase{39, true}, GuideEndCase{40, false}));
+
+TEST_F(DeathTest, TheWeatherComesBackWithARevive) {
+    layer->initBackgroundThree(); // the rain scene
+    ASSERT_TRUE(layer->isScheduled(GameScene::kTimerCreateRain));
+    GameShareGetLife* dialog = dieAndGetOffer();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(layer->isScheduled(GameScene::kTimerCreateRain)) << "a death stops every timer";
+    press(dialog, GameShareGetLife::kTagShare);
+    NotificationCenter::getInstance()->postNotification("SHARE_SUCCESSFUL_NOTIFICATION");
+    seconds(1.5f);
+    ASSERT_FALSE(layer->isDead);
+    EXPECT_TRUE(layer->isScheduled(GameScene::kTimerCreateRain));
+    const size_t drops = layer->rainList.size();
+    seconds(2.0f);
+    EXPECT_GT(layer->rainList.size(), drops) << "it rains again";
+}

@@ -1,3 +1,4 @@
+#include "engine/scene/MenuItemSprite.h"
 #include "game/play/PlaySceneFixture.h"
 #include "support/CallLogs.h"
 
@@ -127,6 +128,54 @@ TEST_F(PlayInputTest, SoundSwitchOffSilencesTheSwapButStillSwaps) {
     engine.step(5);
     EXPECT_TRUE(testsupport::audioCalls().empty());
     EXPECT_EQ(a->getPosition(), play->rolePoints[0]);
+}
+
+} // namespace
+
+namespace {
+
+engine::MenuItem* itemWithTag(Node* root, int tag) {
+    auto* item = dynamic_cast<MenuItem*>(root);
+    if (item && item->getTag() == tag) return item;
+    for (const auto& child : root->getChildren())
+        if (MenuItem* found = itemWithTag(child.get(), tag)) return found;
+    return nullptr;
+}
+
+TEST_F(PlayInputTest, APressHeldThroughThePauseEndsAsALiftAndTheRunStaysSteerable) {
+    Scene* run = Director::getInstance()->getRunningScene();
+    engine.touchDown(rightHalf(), 0);
+    engine.step(10);
+    ASSERT_FALSE(play->rolesOnPillar);
+    MenuItem* pause = itemWithTag(play, GameScene::kTagPauseItem);
+    ASSERT_NE(pause, nullptr);
+    const Vec2 button = pause->convertToWorldSpace(
+        Vec2(pause->getContentSize().width / 2, pause->getContentSize().height / 2));
+    engine.touchDown(button, 1);
+    engine.touchUp(button, 1);
+    engine.step(2);
+    ASSERT_NE(Director::getInstance()->getRunningScene(), run) << "paused";
+    engine.touchUp(rightHalf(), 0); // lifted while the pause screen shows
+    Director::getInstance()->popScene();
+    engine.step(2);
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), run);
+    EXPECT_TRUE(play->rolesOnPillar);
+    AudioEngine::getInstance()->clearCalls();
+    engine.touchDown(leftHalf(), 2);
+    engine.touchUp(leftHalf(), 2);
+    EXPECT_EQ(effectCount("move.mp3"), 1) << "the next tap still swaps";
+}
+
+TEST_F(PlayInputTest, LeavingForTheBackgroundEndsAHeldPress) {
+    engine.touchDown(rightHalf(), 0);
+    engine.step(10);
+    ASSERT_FALSE(play->rolesOnPillar);
+    Director::getInstance()->stopAnimation();
+    EXPECT_TRUE(play->rolesOnPillar);
+    EXPECT_EQ(Director::getInstance()->getEventDispatcher().activeTouchCount(), 0u);
+    Director::getInstance()->startAnimation();
+    engine.step();
+    EXPECT_TRUE(a->getPosition() == play->rolePoints[0] || a->getPosition() == play->rolePoints[1]);
 }
 
 } // namespace

@@ -329,3 +329,25 @@ TEST_F(GameStartUITest, ThePlayTimeReminderCoversTheTitle) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameStartUITest, ASubScreenOpenedWhileTheLogoDropsLeavesItWhereItBelongs) {
+    GameStartUI* title = showTitle();
+    ASSERT_TRUE(title);
+    Node* logo = title->getChildByTag(GameStartUI::kTagLogo);
+    // The logo enters at 1.9 screen heights and drops by 0.7 of them.
+    const float dropped = director()->getVisibleOrigin().y + 1.2f * director()->getVisibleSize().height;
+    title->buttonsEnabled = 1; // as soon as a player can reach the button
+    seconds(0.1f);
+    press(GameStartUI::kTagFanButton);
+    seconds(0.2f);
+    press(GameStartUI::kTagSettings);
+    ASSERT_EQ(GameData::getInstance()->menuLocked, 1) << "the settings opened while the logo drops";
+    seconds(1.2f);
+    director()->getEventDispatcher().keyReleased(KeyCode::Back);
+    seconds(2.0f);
+    EXPECT_NEAR(logo->getPositionY(), dropped, 0.01) << "the drop and the move-out add up";
+}
+
+} // namespace
