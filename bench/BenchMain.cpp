@@ -12,7 +12,8 @@
 namespace {
 
 struct Result {
-    double seconds = 0; ///< per iteration
+    double seconds = 0;    ///< per iteration
+    double cpuSeconds = 0; ///< this thread's CPU time per iteration
     std::map<std::string, double> counters;
 };
 
@@ -29,11 +30,14 @@ public:
             if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             Result r;
             r.seconds = run.real_accumulated_time / double(run.iterations);
+            r.cpuSeconds = run.cpu_accumulated_time / double(run.iterations);
             for (const auto& [key, counter] : run.counters)
                 r.counters[key] = counter.value;
             // With repetitions, the quickest is the one least disturbed by other work on the machine.
             auto it = results_.find(name);
             if (it == results_.end() || r.seconds < it->second.seconds) results_[name] = r;
+            auto c = cpuBest_.find(name);
+            if (c == cpuBest_.end() || r.cpuSeconds < c->second) cpuBest_[name] = r.cpuSeconds;
         }
     }
 
@@ -57,7 +61,7 @@ public:
             ratio(out, ("CPU per sprite, action-driven / raw, " + at).c_str(), time("BM_Scaling/" + at),
                   time("BM_SpritesRaw/" + at), 1.8);
         }
-        ratio(out, "action-driven, 10,000 / 1,000 sprites", time("BM_Scaling/10000"), time("BM_Scaling/1000"),
+        ratio(out, "action-driven, 10,000 / 1,000 sprites", cpu("BM_Scaling/10000"), cpu("BM_Scaling/1000"),
               10.5);
         ratio(out, "headless 10 min / real time", counter("BM_HeadlessRun", "wall_s"), 600.0, 1.0 / 20);
         ratio(out, "peak RSS / (1.5 x textures + 40 MB)", counter("BM_HeadlessRun", "peak_MB"),
@@ -73,6 +77,11 @@ private:
         auto it = results_.find(name);
         if (it == results_.end()) return std::nullopt;
         return it->second.seconds;
+    }
+    std::optional<double> cpu(const std::string& name) const {
+        auto it = cpuBest_.find(name);
+        if (it == cpuBest_.end()) return std::nullopt;
+        return it->second;
     }
     std::optional<double> counter(const std::string& name, const std::string& key) const {
         auto it = results_.find(name);
@@ -93,6 +102,7 @@ private:
     }
 
     std::map<std::string, Result> results_;
+    std::map<std::string, double> cpuBest_;
 };
 
 } // namespace

@@ -13,11 +13,18 @@ Ptr<MoveTo> MoveTo::create(float duration, const Vec2& position) {
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (target) start_ = target->getPosition();
+    if (target) start_ = previous_ = target->getPosition();
 }
 
 void MoveTo::update(float t) {
-    if (target_) target_->setPosition(start_ + (end_ - start_) * t);
+    if (!target_) return;
+    const Vec2 onPath = start_ + (end_ - start_) * t;
+    // Alone on the node the move sets the point of its path, so it lands exactly on its target. When
+    // something else moved the node since the last step, only this path's own change is added, so moves
+    // running at once add up instead of the last one overwriting the others.
+    const Vec2 now = target_->getPosition();
+    target_->setPosition(now == previous_ ? onPath : now + (onPath - previous_));
+    previous_ = onPath;
 }
 
 Ptr<MoveBy> MoveBy::create(float duration, const Vec2& delta) {

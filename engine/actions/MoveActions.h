@@ -4,7 +4,9 @@
 
 namespace engine {
 
-/// Moves the target in a straight line to a position, from wherever it is when the action starts.
+/// Moves the target in a straight line to a position, from wherever it is when the action starts. Each
+/// step applies the change of its own path since the last one, so it composes with other moves running at
+/// the same time; alone, it ends exactly at its target.
 class MoveTo : public ActionInterval {
 public:
     /// A move of `duration` seconds to `position` (parent space).
@@ -15,6 +17,7 @@ public:
 private:
     MoveTo() = default;
     Vec2 start_, end_;
+    Vec2 previous_; ///< the point of the path at the last step
 };
 
 /// Moves the target by an offset. Each step adds only the change since the last one, so it composes with

@@ -1,5 +1,6 @@
 // Image decoding and encoding through SDL2_image.
 #include "engine/backend/ImageCodec.h"
+#include "engine/backend/ImageHeader.h"
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
@@ -7,8 +8,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -98,10 +101,20 @@ bool saveEncoded(const Image& image, const std::string& path,
 Image decodeImage(const std::string& bytes) {
     ensureImageLibrary();
     Image out;
+    // Only the two formats the game ships are decoded: SDL_image's other loaders (SVG, XCF, ...) would
+    // take any bytes that happen to look like them, leak or ask for absurd buffers.
+    const std::optional<ImageHeader> header = readImageHeader(bytes);
+    if (!header || !header->fitsTheDecoder()) return out;
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return out;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return out;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = header->format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) return out;
+    if (loaded->w <= 0 || loaded->h <= 0) {
+        SDL_FreeSurface(loaded);
+        return out;
+    }
     // PNGs with alpha usually arrive as RGBA already: a conversion would only be one more full copy.
     SDL_Surface* rgba = loaded;
     if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {

@@ -1,6 +1,6 @@
 #pragma once
-// For code inside engine/backend (and the raw-SDL floors in bench/raw) only: reaches the SDL renderer behind one of our backends without
-// pulling SDL into any header.
+// For code inside engine/backend (and the raw-SDL floors in bench/raw) only: reaches the SDL renderer behind
+// one of our backends without pulling SDL into any header.
 
 struct SDL_Renderer;
 

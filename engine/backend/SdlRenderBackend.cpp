@@ -24,6 +24,16 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 
+// SDL's software rasteriser works in fixed point and crashes on textured triangles whose corners lie
+// some 1e5 pixels out; nothing the game draws comes near this bound, which is clean under random tests.
+constexpr float kMaxCoordinate = 16384;
+
+/// A vertex coordinate inside +-kMaxCoordinate; NaN goes off-screen to the lower bound.
+float keptInRange(float c) {
+    if (std::isnan(c)) return -kMaxCoordinate;
+    return std::clamp(c, -kMaxCoordinate, kMaxCoordinate);
+}
+
 SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -95,13 +105,20 @@ public:
             SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
         }
         const Vertex* submit = vertices;
-        if (snapToPixels_) {
-            // SDL's software renderer cuts fractional quad edges off, leaving hairline seams between
-            // neighbours; snapping corners to whole pixels makes shared edges land on the same pixel.
+        const bool runaway = std::any_of(vertices, vertices + vertexCount, [](const Vertex& v) {
+            return !(std::fabs(v.x) <= kMaxCoordinate) || !(std::fabs(v.y) <= kMaxCoordinate);
+        });
+        if (snapToPixels_ || runaway) {
             snapped_.assign(vertices, vertices + vertexCount);
             for (Vertex& v : snapped_) {
-                v.x = std::round(v.x);
-                v.y = std::round(v.y);
+                v.x = keptInRange(v.x);
+                v.y = keptInRange(v.y);
+                // SDL's software renderer cuts fractional quad edges off, leaving hairline seams between
+                // neighbours; snapping corners to whole pixels makes shared edges land on the same pixel.
+                if (snapToPixels_) {
+                    v.x = std::round(v.x);
+                    v.y = std::round(v.y);
+                }
             }
             submit = snapped_.data();
         }

@@ -41,7 +41,7 @@ public:
     template <class U> Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
     ~Ptr() { reset(); }
 
-    Ptr& operator=(const Ptr& o) {
+    Ptr& operator=(const Ptr& o) { // NOLINT(bugprone-unhandled-self-assignment): copy and swap
         Ptr(o).swap(*this);
         return *this;
     }

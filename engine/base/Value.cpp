@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -8,6 +10,20 @@ namespace {
 const ValueMap kEmptyMap;
 const ValueVector kEmptyVector;
 const Value kNone;
+
+// Numbers from files can lie outside int; saturating keeps the conversion defined and the sign right.
+int saturatedInt(long long v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int saturatedInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 } // namespace
 
 std::string Value::asString() const {
@@ -34,11 +50,11 @@ std::string Value::asString() const {
 int Value::asInt() const {
     switch (getType()) {
     case Type::String:
-        return static_cast<int>(std::strtol(std::get<std::string>(v_).c_str(), nullptr, 10));
+        return saturatedInt(std::strtoll(std::get<std::string>(v_).c_str(), nullptr, 10));
     case Type::Integer:
-        return static_cast<int>(std::get<int64_t>(v_));
+        return saturatedInt(static_cast<long long>(std::get<int64_t>(v_)));
     case Type::Real:
-        return static_cast<int>(std::get<double>(v_));
+        return saturatedInt(std::get<double>(v_));
     case Type::Boolean:
         return std::get<bool>(v_) ? 1 : 0;
     default:

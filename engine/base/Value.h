@@ -33,6 +33,7 @@ public:
 
     /// Text form: numbers are printed, booleans are "true"/"false", containers give "".
     std::string asString() const;
+    /// Whole-number form; values beyond int saturate at INT_MIN/INT_MAX, and not-a-number reads 0.
     int asInt() const;
     double asDouble() const;
     float asFloat() const { return static_cast<float>(asDouble()); }

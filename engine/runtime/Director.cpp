@@ -178,6 +178,13 @@ void Director::pushScene(Scene* scene) {
     if (!scene) return;
     pending_ = Pending::Push;
     pendingScene_ = scene;
+    // The covered scene never sees the lifts of fingers held now: end them here, as a lift would.
+    dispatcher_.cancelAllTouches();
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+    dispatcher_.cancelAllTouches();
 }
 
 void Director::popScene() {
@@ -191,7 +198,8 @@ void Director::finishFade() {
     dispatcher_.setTouchBlocked(false);
 }
 
-void Director::exitAndDestroy(Ptr<Scene> scene) {
+// By value on purpose: the scene must outlive its own exit, whoever else lets go of it meanwhile.
+void Director::exitAndDestroy(Ptr<Scene> scene) { // NOLINT(performance-unnecessary-value-param)
     if (!scene) return;
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();

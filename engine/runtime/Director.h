@@ -64,8 +64,9 @@ public:
     // Timing --------------------------------------------------------------------------------------
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
-    /// Stops the frame loop: steps do nothing until startAnimation().
-    void stopAnimation() { animating_ = false; }
+    /// Stops the frame loop (the application left for the background): steps do nothing until
+    /// startAnimation(). Fingers held down end as if lifted, since their lifts will never arrive.
+    void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     /// Number of simulation steps taken so far.
@@ -77,7 +78,7 @@ public:
     /// Replaces the running scene at the start of the next step; it and every scene pushed under it are
     /// destroyed.
     void replaceScene(Scene* scene);
-    /// Pauses the running scene and runs this one over it.
+    /// Pauses the running scene and runs this one over it; fingers held down end (cancelAllTouches).
     void pushScene(Scene* scene);
     /// Destroys the running scene and resumes the one underneath.
     void popScene();

@@ -1,6 +1,7 @@
 #include "engine/runtime/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace engine {
@@ -24,7 +25,9 @@ bool parseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
         std::string frameText, verb;
         if (!(in >> frameText)) continue;
         ScriptEvent e;
-        bool ok = !frameText.empty() && std::all_of(frameText.begin(), frameText.end(), ::isdigit) &&
+        bool ok = !frameText.empty() &&
+                  std::all_of(frameText.begin(), frameText.end(),
+                              [](unsigned char c) { return std::isdigit(c) != 0; }) &&
                   frameText.size() < 18 && static_cast<bool>(in >> verb);
         if (ok) {
             e.frame = std::stoull(frameText);

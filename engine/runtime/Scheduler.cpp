@@ -23,8 +23,8 @@ void Scheduler::unscheduleUpdate(Node* target) {
 }
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Node* target) const {
-    for (Timer* t : timers_)
-        if (t->alive && t->target == target && t->key == key) return t;
+    for (const auto& t : timers_)
+        if (t->alive && t->target == target && t->key == key) return t.get();
     return nullptr;
 }
 
@@ -34,9 +34,9 @@ void Scheduler::schedule(Callback cb, Node* target, float interval, unsigned rep
         t->interval = interval;
         return;
     }
-    auto* t = new Timer{target, key, std::move(cb), interval, repeat, delay};
+    auto t = std::make_unique<Timer>(Timer{target, key, std::move(cb), interval, repeat, delay});
     t->useDelay = delay > 0;
-    timers_.push_back(t);
+    timers_.push_back(std::move(t));
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
@@ -52,7 +52,7 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (Timer* t : timers_)
+    for (const auto& t : timers_)
         if (t->target == target && t->alive) {
             t->alive = false;
             dirty_ = true;
@@ -66,7 +66,7 @@ void Scheduler::unscheduleAll(Node* target) {
 }
 
 void Scheduler::unscheduleEverything() {
-    for (Timer* t : timers_)
+    for (const auto& t : timers_)
         t->alive = false;
     for (auto& u : updates_)
         u.alive = false;
@@ -88,7 +88,7 @@ void Scheduler::update(float rawDt) {
     }
     size_t nt = timers_.size();
     for (size_t i = 0; i < nt; ++i) {
-        Timer* t = timers_[i];
+        Timer* t = timers_[i].get();
         if (!t->alive || !t->target->isActive()) continue;
         // A callback may remove its own node (even its last owner); the node must outlive the call.
         Ptr<Node> keep(t->target);
@@ -126,14 +126,7 @@ void Scheduler::compact() {
     dirty_ = false;
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return !u.alive; }),
                    updates_.end());
-    size_t w = 0;
-    for (Timer* t : timers_) {
-        if (t->alive)
-            timers_[w++] = t;
-        else
-            delete t;
-    }
-    timers_.resize(w);
+    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return !t->alive; });
 }
 
 } // namespace engine

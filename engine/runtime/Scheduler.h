@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,7 +56,8 @@ private:
     void compact();
 
     std::vector<Update> updates_;
-    std::vector<Timer*> timers_;
+    // Each timer has one owner, this list; a timer stays put while the list grows during a step.
+    std::vector<std::unique_ptr<Timer>> timers_;
     float timeScale_ = 1.0f;
     bool updating_ = false;
     bool dirty_ = false;

@@ -18,14 +18,32 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 /// Absorbs the rounding of summed 1/60 steps so a rate of 60 per second emits one particle per step.
 constexpr double kCountEpsilon = 1e-4;
 
+// Particle files are outside input. These bounds lie far beyond any effect worth showing on a phone
+// screen, yet keep memory, vertex coordinates and per-step work finite whatever a file says.
+constexpr int kMaxTotalParticles = 10000;
+constexpr float kMaxEmissionRate = 10000; // particles per second
+constexpr float kMaxSeconds = 3600;       // life, duration
+constexpr float kMaxSize = 1024;          // points: most of a screen
+constexpr float kMaxDistance = 100000;    // speeds, accelerations, spreads
+constexpr float kMaxDegrees = 360000;     // angles and spins
+
+/// NaN-proof: std::clamp lets NaN through, and a NaN colour would reach uint8_t casts.
 float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+    if (!(v > 0.0f)) return 0.0f;
+    return v < 1.0f ? v : 1.0f;
+}
+
+/// A number kept to [-limit, limit]; NaN gives the fallback.
+float bounded(float v, float limit, float fallback = 0) {
+    if (std::isnan(v)) return fallback;
+    return std::clamp(v, -limit, limit);
 }
 
 Color4F readColor(const ValueMap& m, const std::string& key, Color4F fallback) {
     const ValueVector& v = valueAt(m, key).asValueVector();
     if (v.size() != 4) return fallback;
-    return {v[0].asFloat(), v[1].asFloat(), v[2].asFloat(), v[3].asFloat()};
+    return {clamp01(v[0].asFloat()), clamp01(v[1].asFloat()), clamp01(v[2].asFloat()),
+            clamp01(v[3].asFloat())};
 }
 
 Color4F varied(const Color4F& base, const Color4F& var) {
@@ -80,37 +98,40 @@ bool ParticleSystem::init() {
 bool ParticleSystem::loadFromFile(const std::string& plistFile) {
     const ValueMap m = readPlistDictionary(plistFile);
     if (m.empty()) return false;
-    auto num = [&](const char* key, float fallback) {
+    // Every number is bounded as it is read (see the k* bounds above): NaN takes the key's default.
+    auto num = [&](const char* key, float fallback, float limit) {
         const Value& v = valueAt(m, key);
-        return v.isNull() ? fallback : v.asFloat();
+        return v.isNull() ? fallback : bounded(v.asFloat(), limit, fallback);
     };
     setTotalParticles(valueAt(m, "maxParticles").asInt());
-    duration_ = num("duration", -1);
-    emissionRate_ = num("emissionRate", 0);
-    life_ = num("life", 0);
-    lifeVar_ = num("lifeVariance", 0);
-    angle_ = num("angle", 0);
-    angleVar_ = num("angleVariance", 0);
-    speed_ = num("speed", 0);
-    speedVar_ = num("speedVariance", 0);
-    gravity_ = Vec2(num("gravityX", 0), num("gravityY", 0));
-    radialAccel_ = num("radialAccel", 0);
-    radialAccelVar_ = num("radialAccelVariance", 0);
-    tangentialAccel_ = num("tangentialAccel", 0);
-    tangentialAccelVar_ = num("tangentialAccelVariance", 0);
-    startSize_ = num("startSize", 0);
-    startSizeVar_ = num("startSizeVariance", 0);
-    endSize_ = num("endSize", -1);
-    endSizeVar_ = num("endSizeVariance", 0);
+    duration_ = num("duration", -1, kMaxSeconds);
+    if (duration_ < 0) duration_ = -1;
+    emissionRate_ = std::max(0.0f, num("emissionRate", 0, kMaxEmissionRate));
+    life_ = num("life", 0, kMaxSeconds);
+    lifeVar_ = num("lifeVariance", 0, kMaxSeconds);
+    angle_ = num("angle", 0, kMaxDegrees);
+    angleVar_ = num("angleVariance", 0, kMaxDegrees);
+    speed_ = num("speed", 0, kMaxDistance);
+    speedVar_ = num("speedVariance", 0, kMaxDistance);
+    gravity_ = Vec2(num("gravityX", 0, kMaxDistance), num("gravityY", 0, kMaxDistance));
+    radialAccel_ = num("radialAccel", 0, kMaxDistance);
+    radialAccelVar_ = num("radialAccelVariance", 0, kMaxDistance);
+    tangentialAccel_ = num("tangentialAccel", 0, kMaxDistance);
+    tangentialAccelVar_ = num("tangentialAccelVariance", 0, kMaxDistance);
+    startSize_ = num("startSize", 0, kMaxSize);
+    startSizeVar_ = num("startSizeVariance", 0, kMaxSize);
+    endSize_ = num("endSize", -1, kMaxSize);
+    endSizeVar_ = num("endSizeVariance", 0, kMaxSize);
     startColor_ = readColor(m, "startColor", Color4F{});
     startColorVar_ = readColor(m, "startColorVariance", Color4F{0, 0, 0, 0});
     endColor_ = readColor(m, "endColor", startColor_);
     endColorVar_ = readColor(m, "endColorVariance", Color4F{0, 0, 0, 0});
-    startSpin_ = num("startSpin", 0);
-    startSpinVar_ = num("startSpinVariance", 0);
-    endSpin_ = num("endSpin", startSpin_);
-    endSpinVar_ = num("endSpinVariance", 0);
-    posVar_ = Vec2(num("sourcePositionVarianceX", 0), num("sourcePositionVarianceY", 0));
+    startSpin_ = num("startSpin", 0, kMaxDegrees);
+    startSpinVar_ = num("startSpinVariance", 0, kMaxDegrees);
+    endSpin_ = num("endSpin", startSpin_, kMaxDegrees);
+    endSpinVar_ = num("endSpinVariance", 0, kMaxDegrees);
+    posVar_ = Vec2(num("sourcePositionVarianceX", 0, kMaxDistance),
+                   num("sourcePositionVarianceY", 0, kMaxDistance));
     additive_ = valueAt(m, "additive").asBool();
     const std::string type = valueAt(m, "positionType").asString();
     if (type == "relative")
@@ -119,7 +140,7 @@ bool ParticleSystem::loadFromFile(const std::string& plistFile) {
         positionType_ = ParticlePositionType::Grouped;
     else {
         if (!type.empty() && type != "free")
-            logOnce("particle file " + plistFile + ": unknown positionType " + type);
+            logOnce("particle file " + plistFile + ": unknown positionType " + type.substr(0, 32));
         positionType_ = ParticlePositionType::Free;
     }
     const std::string texture = valueAt(m, "texture").asString();
@@ -128,7 +149,7 @@ bool ParticleSystem::loadFromFile(const std::string& plistFile) {
 }
 
 void ParticleSystem::setTotalParticles(int n) {
-    totalParticles_ = std::max(0, n);
+    totalParticles_ = std::clamp(n, 0, kMaxTotalParticles);
     particles_.reserve(size_t(totalParticles_));
     if (particles_.size() > size_t(totalParticles_)) particles_.resize(size_t(totalParticles_));
 }
@@ -186,7 +207,8 @@ void ParticleSystem::emitParticle() {
         endSize_ == -1 ? startSize : std::max(0.0f, endSize_ + endSizeVar_ * randMinus1To1());
     const float startSpin = startSpin_ + startSpinVar_ * randMinus1To1();
     const float endSpin = endSpin_ + endSpinVar_ * randMinus1To1();
-    const float inv = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;
+    // A particle that dies in the next step needs no change rate; this also keeps the rates finite.
+    const float inv = p.timeToLive > float(kCountEpsilon) ? 1.0f / p.timeToLive : 0.0f;
     p.color = start;
     p.deltaColor = {(end.r - start.r) * inv, (end.g - start.g) * inv, (end.b - start.b) * inv,
                     (end.a - start.a) * inv};
@@ -215,8 +237,8 @@ void ParticleSystem::update(float dt) {
         p.offset += p.velocity * dt;
         p.color = {clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),
                    clamp01(p.color.b + p.deltaColor.b * dt), clamp01(p.color.a + p.deltaColor.a * dt)};
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
+        p.size = std::clamp(p.size + p.deltaSize * dt, 0.0f, kMaxSize);
+        p.rotation = bounded(p.rotation + p.deltaRotation * dt, kMaxDegrees);
         ++i;
     }
     if (active_ && emissionRate_ > 0) {
@@ -251,11 +273,13 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& nodeToWorld
     const BlendMode blend = additive_ ? BlendMode::Additive : BlendMode::Alpha;
     for (const Particle& p : particles_) {
         const float half = p.size * p.scale / 2;
-        if (half <= 0) continue;
+        // Also skips NaN: a particle whose numbers ran away is not drawn rather than drawn anywhere.
+        if (!(half > 0) || !std::isfinite(half)) continue;
         const Color4B c(uint8_t(p.color.r * tint.r), uint8_t(p.color.g * tint.g), uint8_t(p.color.b * tint.b),
                         uint8_t(p.color.a * float(displayedOpacity)));
         if (c.a == 0) continue;
         const Vec2 centre = p.origin + p.offset * p.scale;
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(p.rotation)) continue;
         // Spin turns clockwise, like node rotation.
         const float r = p.rotation * kDegToRad, cs = std::cos(r), sn = std::sin(r);
         auto corner = [&](float x, float y, float u, float v) {

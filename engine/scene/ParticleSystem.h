@@ -47,7 +47,7 @@ public:
     };
 
     // Configuration (file keys in brackets).
-    void setTotalParticles(int n); ///< [maxParticles]
+    void setTotalParticles(int n); ///< [maxParticles], kept to 0..10000
     int getTotalParticles() const { return totalParticles_; }
     void setDuration(float d) { duration_ = d; } ///< [duration] seconds, -1 = endless
     float getDuration() const { return duration_; }

@@ -72,8 +72,11 @@ bool SpriteFrameCache::addFromDictionary(const std::string& plist, const ValueMa
         const ValueMap& f = v.asValueMap();
         Rect r(valueAt(f, "x").asFloat(), valueAt(f, "y").asFloat(), valueAt(f, "width").asFloat(),
                valueAt(f, "height").asFloat());
-        if (r.size.width <= 0 || r.size.height <= 0 || r.getMaxX() > float(texture->getPixelsWide()) ||
-            r.getMaxY() > float(texture->getPixelsHigh())) {
+        // Written so that NaN fails every test: a frame must lie wholly on its texture.
+        const bool onTexture = r.origin.x >= 0 && r.origin.y >= 0 && r.size.width > 0 && r.size.height > 0 &&
+                               r.getMaxX() <= float(texture->getPixelsWide()) &&
+                               r.getMaxY() <= float(texture->getPixelsHigh());
+        if (!onTexture) {
             log("atlas " + plist + ": frame " + name + " lies outside its texture");
             continue;
         }

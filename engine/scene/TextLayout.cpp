@@ -1,31 +1,61 @@
 #include "engine/scene/TextLayout.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace engine {
 
 namespace {
 
-/// Length in bytes of the UTF-8 sequence that starts with this byte (1 for stray continuation bytes).
-size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
+/// One UTF-8 sequence read from text: its code point and length in bytes.
+struct Sequence {
+    char32_t c = 0;
+    size_t length = 1;
+    bool valid = false;
+};
+
+/// What text shows in place of a byte that starts no valid sequence (U+FFFD).
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+/// The sequence at i, strictly: a stray byte, an overlong form, a surrogate or a code point past U+10FFFF
+/// is one invalid byte, so the next byte starts afresh; a cut-off sequence is one invalid unit.
+Sequence sequenceAt(const std::string& s, size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80) return {lead, 1, true};
+    size_t n = 0;
+    char32_t c = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+        return {};
+    }
+    for (size_t k = 1; k < n; ++k) {
+        // A cut-off sequence is one broken character, however many of its bytes arrived.
+        if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return {0, k, false};
+        c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
+    return {c, n, true};
 }
 
-char32_t decodeAt(const std::string& s, size_t i, size_t n) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    switch (n) {
-    case 2:
-        return char32_t((b(0) & 0x1F) << 6 | (b(1) & 0x3F));
-    case 3:
-        return char32_t((b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F));
-    case 4:
-        return char32_t((b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F));
-    default:
-        return b(0);
+/// The text with every byte that starts no valid sequence replaced by U+FFFD, so a broken byte shows
+/// as the replacement character rather than vanishing or swallowing the character after it.
+std::string withReplacements(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const Sequence q = sequenceAt(s, i);
+        if (q.valid)
+            out.append(s, i, q.length);
+        else
+            out += kReplacement;
+        i += q.length;
     }
+    return out;
 }
 
 /// One unit the wrapper never splits: a run of non-space Latin characters, one CJK character, or spaces.
@@ -38,17 +68,16 @@ std::vector<Piece> splitPieces(const std::string& line) {
     std::vector<Piece> pieces;
     bool lastCjk = false;
     for (size_t i = 0; i < line.size();) {
-        size_t n = sequenceLength(static_cast<unsigned char>(line[i]));
-        if (i + n > line.size()) n = line.size() - i;
-        const char32_t c = decodeAt(line, i, n);
-        const bool space = c == U' ' || c == U'\t';
-        const bool cjk = isCjkCodePoint(c);
+        const Sequence q = sequenceAt(line, i);
+        const bool space = q.c == U' ' || q.c == U'\t';
+        const bool cjk = isCjkCodePoint(q.c);
+        const std::string text = line.substr(i, q.length);
         if (cjk || lastCjk || pieces.empty() || pieces.back().space != space)
-            pieces.push_back({line.substr(i, n), space});
+            pieces.push_back({text, space});
         else
-            pieces.back().text += line.substr(i, n);
+            pieces.back().text += text;
         lastCjk = cjk;
-        i += n;
+        i += q.length;
     }
     return pieces;
 }
@@ -57,8 +86,7 @@ std::vector<Piece> splitPieces(const std::string& line) {
 void breakWord(const std::string& word, int maxWidth, const std::function<int(const std::string&)>& measure,
                std::vector<std::string>& out, std::string& current) {
     for (size_t i = 0; i < word.size();) {
-        size_t n = sequenceLength(static_cast<unsigned char>(word[i]));
-        if (i + n > word.size()) n = word.size() - i;
+        const size_t n = sequenceAt(word, i).length;
         std::string candidate = current + word.substr(i, n);
         if (!current.empty() && measure(candidate) > maxWidth) {
             out.push_back(current);
@@ -113,12 +141,20 @@ bool isCjkCodePoint(char32_t c) {
            (c >= 0x20000 && c <= 0x2FA1F); // supplementary ideographs
 }
 
+bool isValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const Sequence q = sequenceAt(text, i);
+        if (!q.valid) return false;
+        i += q.length;
+    }
+    return true;
+}
+
 bool containsCjk(const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) {
-        size_t n = sequenceLength(static_cast<unsigned char>(utf8[i]));
-        if (i + n > utf8.size()) return false;
-        if (n > 1 && isCjkCodePoint(decodeAt(utf8, i, n))) return true;
-        i += n;
+        const Sequence q = sequenceAt(utf8, i);
+        if (q.valid && isCjkCodePoint(q.c)) return true;
+        i += q.length;
     }
     return false;
 }
@@ -129,7 +165,8 @@ std::vector<std::string> breakLines(const std::string& utf8, int maxWidth,
     size_t start = 0;
     while (true) {
         size_t end = utf8.find('\n', start);
-        std::string line = utf8.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            withReplacements(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (maxWidth > 0 && !line.empty())
             wrapLine(line, maxWidth, measure, lines);

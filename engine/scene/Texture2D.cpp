@@ -21,7 +21,9 @@ Ptr<Texture2D> Texture2D::createWithImage(const Image& image, bool renderTarget)
 }
 
 Ptr<Texture2D> Texture2D::createRenderTarget(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    // A side from outside input (a node's content size) must not ask for gigabytes of pixels.
+    constexpr int kMaxSide = 8192;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     Image img;
     img.width = width;
     img.height = height;

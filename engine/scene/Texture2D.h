@@ -12,7 +12,7 @@ class Texture2D : public Ref {
 public:
     /// Uploads decoded pixels; null when there is no backend or the image is empty.
     static Ptr<Texture2D> createWithImage(const Image& image, bool renderTarget = false);
-    /// A render-target texture of the given size, cleared to transparent.
+    /// A render-target texture of the given size, cleared to transparent; null beyond 8192 a side.
     static Ptr<Texture2D> createRenderTarget(int width, int height);
     ~Texture2D() override;
 

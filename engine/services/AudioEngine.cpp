@@ -2,11 +2,17 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/SoundFileCheck.h"
 
 namespace engine {
 
 namespace {
 AudioEngine* gInstance = nullptr;
+AudioEngine::CallObserver gObserver;
+} // namespace
+
+void AudioEngine::setCallObserver(CallObserver observer) {
+    gObserver = std::move(observer);
 }
 
 AudioEngine* AudioEngine::getInstance() {
@@ -33,14 +39,18 @@ std::string AudioEngine::resolve(const std::string& file) const {
     // the instance so that a fresh engine (a new test) reports again.
     if (full.empty() && reportedMissing_.insert(file).second)
         log("audio: sound file \"" + file + "\" not found");
+    // A damaged file still plays as far as it decodes, but it is named once so it can be replaced.
+    if (!full.empty() && checked_.insert(full).second) {
+        const std::optional<std::string> bytes = FileUtils::getInstance()->getContents(full);
+        const std::string problem = bytes ? soundFileProblem(*bytes) : "unreadable";
+        if (!problem.empty()) log("audio: sound file \"" + file + "\" is damaged: " + problem);
+    }
     return full;
 }
 
 void AudioEngine::record(const char* op, const std::string& file, bool loop, float pitch, float pan,
                          float gain, unsigned id) {
-    // The log is for tests and checks; a day-long session must not grow it without end.
-    if (calls_.size() >= kMaxLoggedCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxLoggedCalls / 2);
-    calls_.push_back(AudioCall{op, file, loop, pitch, pan, gain, id});
+    if (gObserver) gObserver(AudioCall{op, file, loop, pitch, pan, gain, id});
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {

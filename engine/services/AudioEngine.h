@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/backend/AudioDevice.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-/// One request the game made of the audio engine, as recorded for tests.
+/// One request the game made of the audio engine, as an observer sees it.
 struct AudioCall {
     std::string op;   ///< "preloadMusic", "playMusic", "pauseMusic", "resumeMusic", "stopMusic",
                       ///< "playEffect", "stopEffect" or "preloadEffect"
@@ -19,11 +20,12 @@ struct AudioCall {
 };
 
 /// Background music and sound effects by asset name, resolved through FileUtils. Missing files are
-/// logged once and play nothing. Starts with the silent device until the application installs a real one.
+/// logged once and play nothing; a damaged (cut-off) MP3 or WAV file is named once and plays what it holds.
+/// Starts with the silent device until the application installs a real one.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
-    /// Drops the instance (and its device); the next getInstance() starts silent with an empty call log.
+    /// Drops the instance (and its device); the next getInstance() starts silent.
     static void resetInstance();
     /// Installs the output device (createAudioDevice() for the windowed game, the null device headless).
     void setDevice(std::unique_ptr<AudioDevice> device);
@@ -45,11 +47,10 @@ public:
     void stopEffect(unsigned id);
     void preloadEffect(const std::string& file);
 
-    /// Calls kept at most; the older half is dropped when the log is full.
-    static constexpr size_t kMaxLoggedCalls = 4096;
-    /// The calls made since the start or the last clearCalls(), in order (the latest kMaxLoggedCalls).
-    const std::vector<AudioCall>& calls() const { return calls_; }
-    void clearCalls() { calls_.clear(); }
+    /// Receives every request as it is made; tests and checks install one, the game none.
+    using CallObserver = std::function<void(const AudioCall&)>;
+    /// Installs the observer (an empty one removes it); it stays through resetInstance().
+    static void setCallObserver(CallObserver observer);
 
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -62,8 +63,9 @@ private:
                 float pan = 0, float gain = 1, unsigned id = 0);
 
     std::unique_ptr<AudioDevice> device_;
-    std::vector<AudioCall> calls_;
     mutable std::set<std::string> reportedMissing_;
+    // Full paths whose bytes were checked for damage, so each file is read and judged once.
+    mutable std::set<std::string> checked_;
 };
 
 } // namespace engine

@@ -47,6 +47,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 std::optional<std::string> FileUtils::getContents(const std::string& name) const {
     std::string full = fullPathForFilename(name);
     if (full.empty()) return std::nullopt;
+    // A name from a data file may point anywhere: a device or a FIFO would be read for ever.
+    std::error_code ec;
+    if (!fs::is_regular_file(full, ec) || fs::file_size(full, ec) > kMaxFileBytes || ec) return std::nullopt;
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,7 +21,10 @@ public:
     /// Full path of an asset, or "" when no search path holds it. Absolute names are taken as they are.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
-    /// Reads a whole asset (or absolute file); nullopt when missing or unreadable.
+    /// Largest file getContents reads; far beyond any asset.
+    static constexpr uintmax_t kMaxFileBytes = 256u << 20;
+    /// Reads a whole asset (or absolute file); nullopt when missing, unreadable, not a regular file or
+    /// larger than kMaxFileBytes.
     std::optional<std::string> getContents(const std::string& name) const;
 
     /// Directory for progress and pictures the game writes, with a trailing '/'; created on demand.

@@ -2,6 +2,7 @@
 
 #include "app/StateDump.h"
 #include "app/WidgetsDemoScene.h"
+#include "core/Counters.h"
 #include "core/GameData.h"
 #include "core/StoredKeys.h"
 #include "engine/base/Clock.h"
@@ -55,7 +56,8 @@ AppDelegate::AppDelegate(const RunOptions& options) : options_(options) {
     applyCommonOptions(options_);
     GameData::getInstance();
     UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey(kKeyOpenGameCount, store->getIntegerForKey(kKeyOpenGameCount, 0) + 1);
+    store->setIntegerForKey(kKeyOpenGameCount,
+                            clampToInt(int64_t{store->getIntegerForKey(kKeyOpenGameCount, 0)} + 1));
 }
 
 void AppDelegate::applicationWillLaunch() {

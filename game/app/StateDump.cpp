@@ -103,9 +103,14 @@ std::string stateDumpJson() {
     Director* d = Director::peekInstance();
     Scene* scene = d ? d->getRunningScene() : nullptr;
     if (scene) {
-        // Screens are layers inside a plain scene; the layer names the screen.
+        // Screens are layers inside a plain scene; the first layer names the screen (the pause screen
+        // lies over a picture of the run, a sprite).
         const Node* screen = scene;
-        if (!scene->getChildren().empty()) screen = scene->getChildren().front().get();
+        for (const auto& child : scene->getChildren())
+            if (dynamic_cast<const Layer*>(child.get())) {
+                screen = child.get();
+                break;
+            }
         root["scene"] = className(*screen);
         if (auto* play = dynamic_cast<const GameScene*>(screen)) root["play"] = playJson(*play);
     } else {

@@ -12,24 +12,21 @@
 
 namespace {
 
-std::mutex gRequestsMutex;
-std::vector<QPlatform::Request> gRequests;
+// Calls come from the game's thread and from the Java part's; the lock keeps the observer whole.
+std::mutex gObserverMutex;
+QPlatform::RequestObserver gObserver;
 std::atomic<bool> gDesktopPrograms{true};
-constexpr size_t kMaxRequests = 256;
 
 } // namespace
 
 void QPlatform::record(std::string operation, std::vector<std::string> args) {
-    std::lock_guard<std::mutex> lock(gRequestsMutex);
-    if (gRequests.size() >= kMaxRequests) gRequests.erase(gRequests.begin());
-    gRequests.push_back({std::move(operation), std::move(args)});
+    std::lock_guard<std::mutex> lock(gObserverMutex);
+    if (gObserver) gObserver(Request{std::move(operation), std::move(args)});
 }
 
-std::vector<QPlatform::Request> QPlatform::takeRequests() {
-    std::vector<Request> out;
-    std::lock_guard<std::mutex> lock(gRequestsMutex);
-    out.swap(gRequests);
-    return out;
+void QPlatform::setRequestObserver(RequestObserver observer) {
+    std::lock_guard<std::mutex> lock(gObserverMutex);
+    gObserver = std::move(observer);
 }
 
 void QPlatform::setDesktopProgramsEnabled(bool enabled) {

@@ -5,6 +5,7 @@
 #include <json/value.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,15 +42,18 @@ public:
     /// A match was found for this many players; nothing uses it.
     static void didFindMatch(int players);
 
-    /// One call the game made on the bridge: the operation's name and its arguments as text. Screens'
-    /// tests read these to see what the platform was asked to do.
+    /// One call the game made on the bridge: the operation's name and its arguments as text, as an
+    /// observer sees it.
     struct Request {
         std::string operation;
         std::vector<std::string> args;
         bool operator==(const Request&) const = default;
     };
-    /// The calls since the last take (the most recent 256 at most), oldest first.
-    static std::vector<Request> takeRequests();
+    /// Receives every call as it is made (from whichever thread makes it); tests install one, the
+    /// game none.
+    using RequestObserver = std::function<void(const Request&)>;
+    /// Installs the observer (an empty one removes it).
+    static void setRequestObserver(RequestObserver observer);
     /// When off, the desktop host starts no program (no browser, no clipboard tool): tests and headless
     /// runs. On by default.
     static void setDesktopProgramsEnabled(bool enabled);
@@ -76,7 +80,11 @@ public:
     void reportTimeLimit() { timeLimitReached = true; }
     /// Desktop stand-in for the Java part's limit: after this much play time, reportTimeLimit() runs.
     /// Negative or not-a-number minutes turn the limit off.
-    void setDesktopPlayTimeLimit(double minutes) { playTimeLimit_.arm(minutes); }
+    /// A limit of 0 is reached at once, before the first screen is built.
+    void setDesktopPlayTimeLimit(double minutes) {
+        playTimeLimit_.arm(minutes);
+        if (playTimeLimit_.tick(0)) reportTimeLimit();
+    }
     /// Counts play time; the game loop calls it after every simulation step with the step's length.
     /// Steps while the director's frame loop is stopped (the game in the background) do not count.
     void tickPlayTime(double seconds);

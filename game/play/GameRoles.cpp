@@ -5,8 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-#include <cstdio>
-
 using namespace engine;
 
 namespace {
@@ -14,11 +12,11 @@ namespace {
 constexpr int kHolderKind = 10;
 constexpr int kFrames = 8;
 constexpr float kFrameDelay = 0.1f;
-constexpr float kChangeSideSeconds = 0.05f;
 
 std::string numbered(const std::string& prefix, int n, const char* suffix) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02d", n);
+    // At least two digits, as the frames are named; no fixed buffer for a wide number to outgrow.
+    std::string digits = std::to_string(n);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     return prefix + digits + suffix;
 }
 

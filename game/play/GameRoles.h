@@ -14,6 +14,8 @@ public:
     static constexpr int kTagImmortal = 7;
     static constexpr int kTagFly = 13;
     static constexpr int kTagReviveRush = 16;
+    /// How long a swap to the other side of the trunk takes.
+    static constexpr float kChangeSideSeconds = 0.05f;
 
     void setMyTag(int tag) { myTag = tag; }
     int getMyTag() const { return myTag; }

@@ -15,6 +15,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
+#include "play/MonsterIdle.h"
 #include "scenery/SceneBuilders.h"
 
 #include <ctime>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr float kTrailInterval = 0.45f;
 constexpr float kWaveInterval = 6.0f;
-constexpr float kComboResetSeconds = 0.3f;
 constexpr float kStartDelaySeconds = 1.0f;
 constexpr int kScoreSmallFrom = 1000;
 constexpr float kScoreSmallScale = 0.8f;
@@ -178,7 +178,7 @@ void GameScene::initRoles(int mode) {
     const Size ha = roleHolderA->getContentSize();
 
     roleBodyA = bodyA;
-    roleBodyA->setScale(0.8f);
+    roleBodyA->setScale(kBodyScale);
     roleBodyA->setFlippedY(true);
     roleBodyA->setRotation(180);
     roleBodyA->setMyTag(data->roleColorA);
@@ -203,7 +203,7 @@ void GameScene::initRoles(int mode) {
     const Size hb = roleHolderB->getContentSize();
 
     roleBodyB = bodyB;
-    roleBodyB->setScale(0.8f);
+    roleBodyB->setScale(kBodyScale);
     roleBodyB->setMyTag(data->roleColorB);
     roleBodyB->allAction(roleHolderB->getMyTag());
     roleBodyB->setAnchorPoint(Vec2(1, 0.5f));
@@ -215,6 +215,9 @@ void GameScene::initRoles(int mode) {
     setMyColor(roleBaseB, roleBodyB->getMyTag());
     roleBaseB->setPosition(Vec2(hb.width, 0.4f * hb.height));
     roleHolderB->addChild(roleBaseB);
+
+    monster_idle::breathe(roleBodyA.get(), kBodyScale);
+    monster_idle::breathe(roleBodyB.get(), kBodyScale);
 }
 
 void GameScene::update(float) {
@@ -272,6 +275,7 @@ void GameScene::setMyTimerCreateObs(float) {
 
 void GameScene::setMyTimerOpenUpdate(float) {
     scheduleRunTimers();
+    resumeWeather();
     scheduleUpdate();
 }
 

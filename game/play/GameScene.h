@@ -46,6 +46,8 @@ public:
     static constexpr int kZDialogs = 100;
     static constexpr int kZGameOver = 101;
     static constexpr int kZGuideEnd = 150;
+    /// The monsters' bodies are drawn at this scale in their holders.
+    static constexpr float kBodyScale = 0.8f;
     /// Heights of the tutorial's hint bubbles and hands, as shares of the visible height.
     static constexpr float kGuideHintY = 0.05f;
     static constexpr float kGuideHandY = 0.145f;
@@ -79,6 +81,8 @@ public:
     // ---- Input and lane changes (GameSceneInput.cpp) -------------------------------------------------
     bool rolesOnPillar = true;
 
+    /// Which half a touch is on, in the run and in the tutorial alike: the midline belongs to the right.
+    static bool isOnRightHalf(const engine::Vec2& location);
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
@@ -86,6 +90,8 @@ public:
     void clickChangePosition();
     bool longPressCallBack();
     void roleBackPillar();
+    /// Both bodies squash as they land, `delay` seconds from now (their holders stay as they are).
+    void squashBodies(float delay);
 
     // ---- Blocks and spawning ------------------------------------------------------------------------
     // Block references below are non-owning: obstacleList and the layer own the blocks. Code that
@@ -142,6 +148,12 @@ public:
     void rainMove();
     void snowMove();
     void meteorMove();
+    /// Starts the timer of one weather (0 rain, 1 snow, 2 meteors) and stops the others; the weather
+    /// runs until the next scene's build changes it.
+    void startWeather(int kind);
+    /// Starts the current weather's timer again (a death stops every timer; a revive restarts it).
+    void resumeWeather();
+    int currentWeather = -1; ///< the weather started last, -1 before any
 
     // ---- Collision and scoring ----------------------------------------------------------------------
     int comboLevel = 1;

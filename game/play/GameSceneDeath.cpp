@@ -1,5 +1,6 @@
 // The end of a run: the death and fall of the monsters, the daily revive offer, the announcements of the
 // spirits this run unlocked, the game-over overlay, and the revive itself with its invincible rush.
+#include "core/Counters.h"
 #include "core/GameData.h"
 #include "core/Sounds.h"
 #include "core/StoredKeys.h"
@@ -40,12 +41,6 @@ constexpr uint8_t kReviveDimOpacity = 150;
 
 Size visibleSize() {
     return Director::getInstance()->getVisibleSize();
-}
-
-int clampToInt(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
 }
 
 // Every end-of-run layer waits one screen to the right and slides in with a small overshoot.

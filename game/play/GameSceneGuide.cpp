@@ -43,10 +43,6 @@ Vec2 visibleOrigin() {
     return Director::getInstance()->getVisibleOrigin();
 }
 
-bool onRightHalf(const Touch* touch) {
-    return touch->getLocation().x > visibleOrigin().x + 0.5f * visibleSize().width;
-}
-
 bool swappingOrFlying(const GameRoles* holder) {
     return holder->getActionByTag(GameRoles::kTagFly) || holder->getActionByTag(GameRoles::kTagChangeSide);
 }
@@ -107,7 +103,7 @@ void GameScene::guideFrameChecks() {
 bool GameScene::newGuideClickCallBack(Touch* touch) {
     if (!GameData::getInstance()->guideMode) return true;
     if (!touch || !roleHolderA) return false;
-    const bool right = onRightHalf(touch);
+    const bool right = GameScene::isOnRightHalf(touch->getLocation());
     auto scheduleFlying = [this] {
         schedule([this](float dt) { setMyTimerFlying(dt); }, kFlyingSeconds, kTimerFlying);
     };

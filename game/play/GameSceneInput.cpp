@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/runtime/Director.h"
 #include "play/GameScene.h"
+#include "play/MonsterIdle.h"
 
 using namespace engine;
 
@@ -29,6 +30,10 @@ void flyTo(GameRoles* holder, const Vec2& target) {
 
 } // namespace
 
+bool GameScene::isOnRightHalf(const Vec2& location) {
+    return !(location.x < 0.5f * Director::getInstance()->getVisibleSize().width);
+}
+
 bool GameScene::onTouchBegan(Touch* touch, Event*) {
     GameData* data = GameData::getInstance();
     // A long press cut short by leaving the application never produced its touch end.
@@ -40,7 +45,7 @@ bool GameScene::onTouchBegan(Touch* touch, Event*) {
     if (!newGuideClickCallBack(touch)) return false;
     if (isChangingOrFlying(roleHolderA)) return false;
     if (!rolesOnPillar && !data->guideMode) return false;
-    if (touch->getLocation().x < 0.5f * Director::getInstance()->getVisibleSize().width) {
+    if (!isOnRightHalf(touch->getLocation())) {
         shortPressCallBack();
         unschedule(kTimerFlying);
         // Not tracked: a tap never snaps the monsters back.
@@ -80,6 +85,7 @@ void GameScene::clickChangePosition() {
         roleHolderB->setScale(1, 1);
         roleHolderB->changePositionActionA(1, rolePoints[0]);
     }
+    squashBodies(GameRoles::kChangeSideSeconds);
 }
 
 bool GameScene::longPressCallBack() {
@@ -107,4 +113,10 @@ void GameScene::roleBackPillar() {
         roleHolderA->setPosition(rolePoints[1]);
         roleHolderB->setPosition(rolePoints[0]);
     }
+    squashBodies(0);
+}
+
+void GameScene::squashBodies(float delay) {
+    monster_idle::squashOnLanding(roleBodyA.get(), kBodyScale, delay);
+    monster_idle::squashOnLanding(roleBodyB.get(), kBodyScale, delay);
 }

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+/// The kind of the special spirit, the last and rarest one.
+inline constexpr int kSpecialSpirit = 36;
+
 /// A collectible spirit, kinds 1 to 36.
 class GameSprite : public engine::Sprite {
 public:

@@ -15,7 +15,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kFont = "Arial";
-constexpr int kSpecialSpirit = 36;
 // The still upper panel is a little taller than the screen so no seam shows at the cell's top edge.
 constexpr float kUpperPanelExtra = 2;
 constexpr float kTrunkStretch = 1.1f;

@@ -14,10 +14,6 @@ namespace {
 // The scenery keeps its own slow pace whatever the run's speed.
 constexpr double kScrollStep = 0.8;
 constexpr float kCloudDrift = 0.8f;
-constexpr int kSpecialSpirit = 36;
-constexpr float kRainInterval = 0.8f;
-constexpr float kSnowInterval = 0.8f;
-constexpr float kMeteorInterval = 1.0f;
 // Scene 6 repeats as soon as its lower panel's top edge has come this low.
 constexpr float kRepeatEdge = 15;
 
@@ -60,7 +56,7 @@ void GameScene::initBackgroundThree() {
     showSky(*this, 3);
     speedFactor = kSceneSpeed[1];
     sceneBuilt[1] = true;
-    schedule([this](float dt) { setMyTimerCreateRain(dt); }, kRainInterval, kTimerCreateRain);
+    startWeather(0);
     buildScene(3, runOptions(*this, true));
 }
 
@@ -68,8 +64,7 @@ void GameScene::initBackgroundFour() {
     showSky(*this, 4);
     speedFactor = kSceneSpeed[2];
     sceneBuilt[2] = true;
-    unschedule(kTimerCreateRain);
-    schedule([this](float dt) { setMyTimerCreateSnow(dt); }, kSnowInterval, kTimerCreateSnow);
+    startWeather(1);
     buildScene(4, runOptions(*this, true));
 }
 
@@ -77,8 +72,7 @@ void GameScene::initBackgroundFive() {
     showSky(*this, 5);
     speedFactor = kSceneSpeed[3];
     sceneBuilt[3] = true;
-    unschedule(kTimerCreateSnow);
-    schedule([this](float dt) { setMyTimerCreateMeteor(dt); }, kMeteorInterval, kTimerCreateMeteor);
+    startWeather(2);
     buildScene(5, runOptions(*this, true));
 }
 

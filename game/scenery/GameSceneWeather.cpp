@@ -3,6 +3,39 @@
 #include "play/GameScene.h"
 #include "scenery/Weather.h"
 
+#include <iterator>
+
+namespace {
+
+constexpr float kRainInterval = 0.8f;
+constexpr float kSnowInterval = 0.8f;
+constexpr float kMeteorInterval = 1.0f;
+
+} // namespace
+
+void GameScene::startWeather(int kind) {
+    const struct {
+        const char* key;
+        float interval;
+        void (GameScene::*timer)(float);
+    } kinds[] = {{kTimerCreateRain, kRainInterval, &GameScene::setMyTimerCreateRain},
+                 {kTimerCreateSnow, kSnowInterval, &GameScene::setMyTimerCreateSnow},
+                 {kTimerCreateMeteor, kMeteorInterval, &GameScene::setMyTimerCreateMeteor}};
+    currentWeather = kind;
+    for (int k = 0; k < static_cast<int>(std::size(kinds)); ++k) {
+        if (k != kind) {
+            unschedule(kinds[k].key);
+            continue;
+        }
+        auto timer = kinds[k].timer;
+        schedule([this, timer](float dt) { (this->*timer)(dt); }, kinds[k].interval, kinds[k].key);
+    }
+}
+
+void GameScene::resumeWeather() {
+    if (currentWeather >= 0) startWeather(currentWeather);
+}
+
 void GameScene::createRain() {
     createWeatherWave(WeatherKind::Rain, this, rainList);
 }

@@ -217,7 +217,8 @@ void GameOver::menuCallBack(Node* sender) {
     }
 }
 
-void GameOver::leaveTo(Ptr<Scene> next, float fadeSeconds) {
+// By value on purpose: the next scene is held until the director has taken it.
+void GameOver::leaveTo(Ptr<Scene> next, float fadeSeconds) { // NOLINT(performance-unnecessary-value-param)
     leaving = true;
     Director::getInstance()->replaceSceneWithFade(next.get(), fadeSeconds, Color3B::WHITE);
 }

@@ -1,4 +1,5 @@
 #include "support/HeadlessEngine.h"
+#include "support/CallLogs.h"
 
 #include "engine/backend/AudioDevice.h"
 #include "engine/base/Clock.h"
@@ -31,7 +32,7 @@ HeadlessEngine::HeadlessEngine(int width, int height) {
     AudioEngine::getInstance()->setDevice(createNullAudioDevice());
     // A test must never open a browser or write the developer's clipboard.
     QPlatform::setDesktopProgramsEnabled(false);
-    QPlatform::takeRequests();
+    startCallLogs();
     setRandomSource({});
     seedRandom(12345);
     setWallClock({});
@@ -42,6 +43,7 @@ HeadlessEngine::HeadlessEngine(int width, int height) {
 }
 
 HeadlessEngine::~HeadlessEngine() {
+    stopCallLogs();
     Director::resetInstance();
     UserDefault::resetInstance();
     NotificationCenter::getInstance()->reset();

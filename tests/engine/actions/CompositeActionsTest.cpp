@@ -130,6 +130,21 @@ TEST_F(CompositeActionsTest, MoveByComposesWithOtherMoves) {
     EXPECT_NEAR(node->getPositionY(), 100, 1e-3);
 }
 
+TEST_F(CompositeActionsTest, MoveToComposesWithAMoveByAndAloneEndsExactlyOnItsTarget) {
+    node->setPosition(0, 0);
+    node->runAction(EaseBackInOut::create(MoveTo::create(0.7f, Vec2(0, -70))));
+    step(12);
+    node->runAction(MoveBy::create(0.5f, Vec2(0, 70))); // joins the move-to half-way
+    step(60);
+    EXPECT_NEAR(node->getPositionY(), 0, 1e-3) << "the two paths add up";
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+
+    node->setPosition(3.3f, 7.1f);
+    node->runAction(EaseBackInOut::create(MoveTo::create(0.7f, Vec2(-12.345f, 98.7f))));
+    step(45);
+    EXPECT_EQ(node->getPosition(), Vec2(-12.345f, 98.7f)) << "alone, exactly on the target";
+}
+
 TEST_F(CompositeActionsTest, RepeatedMoveToRestartsFromItsOwnEnd) {
     // Each round's move-to captures the start anew, so a repeated move-to stays at its target.
     node->setPosition(0, 0);

@@ -40,8 +40,9 @@ TEST(InputScript, ParsesEveryVerbAndSortsByFrame) {
 }
 
 TEST(InputScript, RejectsBadLinesWithTheirNumber) {
-    const char* bad[] = {"x tap 0.5 0.5", "10 tap 0.5",    "10 tap 1.5 0.5",         "10 jump",
-                         "10 key home",   "10 screenshot", "10 tap 0.5 0.5 1 extra", "-3 tap 0.5 0.5"};
+    const char* bad[] = {"x tap 0.5 0.5",     "10 tap 0.5",      "10 tap 1.5 0.5",         "10 jump",
+                         "10 key home",       "10 screenshot",   "10 tap 0.5 0.5 1 extra", "-3 tap 0.5 0.5",
+                         "1\xB2 tap 0.5 0.5", "\xFF tap 0.5 0.5"};
     for (const char* line : bad) {
         std::vector<ScriptEvent> events;
         std::string error;

@@ -5,6 +5,7 @@
 #include "tests/engine/actions/RunningSceneTest.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,24 @@ TEST_F(SchedulerTest, NodesOutsideTheRunningSceneDoNotRunTimersOrActions) {
         probe->removeFromParent();
         probe->cleanup();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A scheduler that goes away with timers still pending frees them, and with them what their callbacks hold.
+TEST(SchedulerOwnership, PendingTimersDieWithTheScheduler) {
+    auto held = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = held;
+    {
+        Scheduler scheduler;
+        scheduler.schedule([held](float) {}, nullptr, 1.0f, Scheduler::kRepeatForever, 0, "pending");
+        scheduler.schedule([held](float) {}, nullptr, 0.5f, 2, 1.0f, "delayed");
+        held.reset();
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_TRUE(watch.expired());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/backend/AudioDevice.h"
 #include "engine/services/FileUtils.h"
+#include "support/CallLogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +81,10 @@ protected:
         saved_ = FileUtils::getInstance()->getSearchPaths();
         FileUtils::getInstance()->setSearchPaths({dir_.string()});
         AudioEngine::resetInstance();
+        testsupport::startCallLogs();
     }
     void TearDown() override {
+        testsupport::stopCallLogs();
         AudioEngine::resetInstance();
         FileUtils::getInstance()->setSearchPaths(saved_);
         fs::remove_all(dir_);
@@ -122,7 +125,7 @@ TEST_F(AudioEngineTest, RecordsEveryCallInOrder) {
         {"resumeMusic", "", false, 1, 0, 1, 0},
         {"stopMusic", "", false, 1, 0, 1, 0},
     };
-    const auto& calls = audio()->calls();
+    const auto& calls = testsupport::audioCalls();
     ASSERT_EQ(calls.size(), std::size(expected));
     for (size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].op, expected[i].op) << i;
@@ -133,8 +136,8 @@ TEST_F(AudioEngineTest, RecordsEveryCallInOrder) {
         EXPECT_FLOAT_EQ(calls[i].gain, expected[i].gain) << i;
         EXPECT_EQ(calls[i].id, expected[i].id) << i;
     }
-    audio()->clearCalls();
-    EXPECT_TRUE(audio()->calls().empty());
+    testsupport::clearAudioCalls();
+    EXPECT_TRUE(testsupport::audioCalls().empty());
 }
 
 TEST_F(AudioEngineTest, SilentDeviceFollowsTheMusicState) {
@@ -168,9 +171,9 @@ TEST_F(AudioEngineTest, MissingFilesPlayNothingAndAreNamedInTheLog) {
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     EXPECT_NE(err.find("missing-effect.wav"), std::string::npos) << err;
     EXPECT_NE(err.find("missing-music.mp3"), std::string::npos) << err;
-    ASSERT_EQ(audio()->calls().size(), 4u);
-    EXPECT_EQ(audio()->calls()[1].op, "playEffect");
-    EXPECT_EQ(audio()->calls()[1].id, 0u);
+    ASSERT_EQ(testsupport::audioCalls().size(), 4u);
+    EXPECT_EQ(testsupport::audioCalls()[1].op, "playEffect");
+    EXPECT_EQ(testsupport::audioCalls()[1].id, 0u);
 }
 
 TEST_F(AudioEngineTest, SdlMixerDecodesAndPlaysRealSounds) {

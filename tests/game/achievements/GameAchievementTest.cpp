@@ -9,6 +9,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
+#include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"
 
 #include <algorithm>
@@ -208,7 +209,7 @@ TEST_F(AchievementScreenTest, BackSlidesTheListAwayAndAsksTheTitleToMoveIn) {
     EXPECT_NEAR(back->getPositionX(), o.x + 0.1f * vs.width, 0.01f);
     EXPECT_NEAR(back->getPositionY(), o.y + 0.94f * vs.height, 0.01f);
 
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     const Size bs = back->getContentSize();
     const Vec2 at = back->convertToWorldSpace(Vec2(0.5f * bs.width, 0.5f * bs.height));
     engine.touchDown(at);
@@ -216,7 +217,7 @@ TEST_F(AchievementScreenTest, BackSlidesTheListAwayAndAsksTheTitleToMoveIn) {
     EXPECT_TRUE(screen->isClosing());
     EXPECT_EQ(GameData::getInstance()->menuLocked, 0);
     EXPECT_TRUE(GameData::getInstance()->titleMoveInPending);
-    const auto& calls = AudioEngine::getInstance()->calls();
+    const auto& calls = testsupport::audioCalls();
     EXPECT_EQ(
         std::count_if(calls.begin(), calls.end(), [](const AudioCall& c) { return c.file == "hit.wav"; }), 1);
 

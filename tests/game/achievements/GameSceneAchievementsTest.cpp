@@ -4,6 +4,7 @@
 #include "engine/scene/Label.h"
 #include "engine/services/UserDefault.h"
 #include "game/play/PlaySceneFixture.h"
+#include "support/CallLogs.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,7 +33,7 @@ protected:
 
     /// Sets the running score, steps one frame and tells whether an announcement started on it.
     bool frameAnnounces(int score) {
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         GameData::getInstance()->score = score;
         engine.step();
         return effectCount("Achievement.mp3") == 1;
@@ -129,7 +130,7 @@ TEST_F(AchievementRunTest, TheEndOfRunCheckJudgesTotalsAndDeathsAgainstTheRunsSn
         ASSERT_NE(play, nullptr);
         setStored(kKeyAllScoreAdd, c.totalAfter);
         setStored(kKeyDeathCount, c.deathsAfter);
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         play->acheCheck2();
         EXPECT_EQ(effectCount("Achievement.mp3"), int(c.announced.size())) << "total " << c.totalAfter;
         if (!c.announced.empty()) {
@@ -154,10 +155,10 @@ TEST_F(AchievementRunTest, ADeathAnnouncesTheRungsItReachesBeforeTheDeathSound) 
         GameScene* play = startRun();
         ASSERT_NE(play, nullptr);
         GameData::getInstance()->score = c.score;
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         play->roleDeathAction();
         std::vector<std::string> effects;
-        for (const AudioCall& call : AudioEngine::getInstance()->calls())
+        for (const AudioCall& call : testsupport::audioCalls())
             if (call.op == "playEffect") effects.push_back(call.file);
         std::vector<std::string> expected(c.announced.size(), "Achievement.mp3");
         expected.push_back("deathHit.mp3");

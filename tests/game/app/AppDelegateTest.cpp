@@ -7,7 +7,10 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
+#include "platform/QPlatform.h"
 #include "play/GameScene.h"
+#include "screens/TimeLimitTips.h"
+#include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"
 
 #include <json/json.h>
@@ -40,6 +43,12 @@ TEST_F(AppDelegateTest, FirstLaunchChoosesTheIntroOnceAndCountsStarts) {
     EXPECT_EQ(AppDelegate::chooseFirstScene(), AppDelegate::FirstScene::Title);
 }
 
+TEST_F(AppDelegateTest, TheStartCounterStopsAtTheLargestInt) {
+    UserDefault::getInstance()->setIntegerForKey(kKeyOpenGameCount, INT_MAX);
+    AppDelegate app;
+    EXPECT_EQ(openCount(), INT_MAX);
+}
+
 TEST_F(AppDelegateTest, LaunchSetsUpTheEngineAndRunsAScene) {
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
@@ -49,7 +58,7 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheEngineAndRunsAScene) {
     EXPECT_EQ(AppDelegate::atlasFiles().size(), 14u);
     for (const auto& atlas : AppDelegate::atlasFiles())
         EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(atlas)) << atlas;
-    const auto& calls = AudioEngine::getInstance()->calls();
+    const auto& calls = testsupport::audioCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().op, "preloadMusic");
     EXPECT_EQ(calls.front().file, "bgSound.mp3");
@@ -62,28 +71,27 @@ TEST_F(AppDelegateTest, BackgroundPostsOnceAndForegroundHonoursTheMusicSwitch) {
     int posts = 0;
     NotificationCenter::getInstance()->addObserver(this, "DIDENTER_BACKGROUND_NOTIFICATION",
                                                    [&posts](Ref*) { ++posts; });
-    AudioEngine* audio = AudioEngine::getInstance();
-    audio->clearCalls();
+    testsupport::clearAudioCalls();
     app.applicationDidEnterBackground();
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(GameData::getInstance()->enteredBackground);
     EXPECT_FALSE(Director::getInstance()->isAnimating());
-    ASSERT_EQ(audio->calls().size(), 1u);
-    EXPECT_EQ(audio->calls()[0].op, "pauseMusic");
+    ASSERT_EQ(testsupport::audioCalls().size(), 1u);
+    EXPECT_EQ(testsupport::audioCalls()[0].op, "pauseMusic");
 
     GameData::getInstance()->musicOn = false;
-    audio->clearCalls();
+    testsupport::clearAudioCalls();
     app.applicationWillEnterForeground();
     EXPECT_TRUE(Director::getInstance()->isAnimating());
-    EXPECT_TRUE(audio->calls().empty());
+    EXPECT_TRUE(testsupport::audioCalls().empty());
     EXPECT_TRUE(GameData::getInstance()->enteredBackground); // until a scene consumes it
 
     GameData::getInstance()->musicOn = true;
     app.applicationDidEnterBackground();
-    audio->clearCalls();
+    testsupport::clearAudioCalls();
     app.applicationWillEnterForeground();
-    ASSERT_EQ(audio->calls().size(), 1u);
-    EXPECT_EQ(audio->calls()[0].op, "resumeMusic");
+    ASSERT_EQ(testsupport::audioCalls().size(), 1u);
+    EXPECT_EQ(testsupport::audioCalls()[0].op, "resumeMusic");
     EXPECT_EQ(posts, 2);
     NotificationCenter::getInstance()->removeAllObservers(this);
 }
@@ -115,6 +123,43 @@ TEST_F(AppDelegateTest, StateDumpDescribesARunningPlayScene) {
     const std::string file = engine.writableDir() + "state.json";
     ASSERT_TRUE(writeStateDump(file));
     EXPECT_EQ(FileUtils::getInstance()->getContents(file).value_or(""), text);
+}
+
+TEST_F(AppDelegateTest, APlayTimeLimitOfZeroCoversTheFirstTitle) {
+    UserDefault::getInstance()->setBoolForKey(kKeyIsPlayAnimation, false); // the intro was seen
+    QPlatform::getInstance()->timeLimitReached = false;
+    RunOptions limited;
+    limited.extra["play-time-limit"] = "0";
+    AppDelegate app(limited);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine.step();
+    Scene* title = Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(title);
+    bool covered = false;
+    for (const auto& layer : title->getChildren())
+        covered = covered || layer->getChildByTag(TimeLimitTips::kTag);
+    EXPECT_TRUE(covered) << "the reminder is on the very first title";
+    QPlatform::getInstance()->timeLimitReached = false;
+}
+
+TEST_F(AppDelegateTest, StateDumpNamesThePauseScreenOverTheFrozenRun) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director::getInstance()->replaceScene(GameScene::createScene());
+    engine.step(3);
+    auto* play = static_cast<GameScene*>(
+        Director::getInstance()->getRunningScene()->getChildByTag(GameScene::kLayerTag));
+    ASSERT_TRUE(play);
+    auto pauseButton = Node::create();
+    pauseButton->setTag(GameScene::kTagPauseItem);
+    play->menuCallBack(pauseButton.get());
+    engine.step(2);
+    Json::Value root;
+    std::string errors;
+    const std::string text = stateDumpJson();
+    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
+    EXPECT_EQ(root["scene"].asString(), "GamePauseScene");
 }
 
 TEST_F(AppDelegateTest, DumpStateIsAGameOptionWiredToExit) {

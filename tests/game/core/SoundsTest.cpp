@@ -1,6 +1,7 @@
 #include "core/Sounds.h"
 #include "core/GameData.h"
 #include "engine/services/AudioEngine.h"
+#include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"
 
 using namespace engine;
@@ -10,7 +11,7 @@ namespace {
 class SoundsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override { GameData::getInstance()->resetToDefaults(); }
-    const std::vector<AudioCall>& calls() { return AudioEngine::getInstance()->calls(); }
+    const std::vector<AudioCall>& calls() { return testsupport::audioCalls(); }
 };
 
 TEST_F(SoundsTest, EffectsHonourTheSoundSwitch) {
@@ -35,7 +36,7 @@ TEST_F(SoundsTest, MusicLoopsWhenOnAndPausesWhenOff) {
     EXPECT_EQ(calls()[0].op, "playMusic");
     EXPECT_TRUE(calls()[0].loop);
 
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     GameData::getInstance()->musicOn = false;
     playBackGroundMusic("other.mp3");
     ASSERT_EQ(calls().size(), 1u);

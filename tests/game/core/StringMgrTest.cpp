@@ -111,3 +111,20 @@ TEST_F(StringMgrTest, MissingTableIsAnEmptyTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StringMgrTest, HugeOrBrokenTextsAreNamedWithTheirFile) {
+    testing::internal::CaptureStderr();
+    useTable("<key>Score</key><string>Score</string><key>Huge</key><string>" + std::string(1 << 20, 'x') +
+             "</string><key>Broken</key><string>ab\xC0</string>");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(StringMgr::getInstance()->getValue("Score"), "Score");
+    EXPECT_EQ(StringMgr::getInstance()->getValue("Huge"), "") << "a megabyte text reads as missing";
+    EXPECT_EQ(StringMgr::getInstance()->getValue("Broken"), "ab\xC0") << "kept; labels show a replacement";
+    for (const char* key : {"\"Huge\"", "\"Broken\""})
+        EXPECT_NE(log.find("string_en.plist: the text of " + std::string(key)), std::string::npos) << log;
+    EXPECT_EQ(log.find("Score"), std::string::npos) << log;
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "platform/DesktopHost.h"
+#include "support/CallLogs.h"
 
 #include "engine/runtime/NotificationCenter.h"
 #include "platform/QPlatform.h"
@@ -154,17 +155,18 @@ TEST_F(DesktopHostTest, ClipboardTakesALargeTextWhole) {
 }
 
 TEST_F(DesktopHostTest, WithProgramsOffTheCallsAreOnlyRecorded) {
-    QPlatform::takeRequests();
+    testsupport::startCallLogs();
     QPlatform::setDesktopProgramsEnabled(false);
     QPlatform::openUrl("https://weibo.com/quonz");
     QPlatform::share("text", "link", "vize", true);
     QPlatform::reportScore(81, "Leaderboard_HighScore");
     QPlatform::setDesktopProgramsEnabled(true);
     using R = QPlatform::Request;
-    EXPECT_EQ(QPlatform::takeRequests(),
+    EXPECT_EQ(testsupport::takePlatformRequests(),
               (std::vector<R>{R{"openUrl", {"https://weibo.com/quonz"}},
                               R{"share", {"vize", "vize", "textlink", "screenshoot.png"}},
                               R{"reportScore", {"81", "Leaderboard_HighScore"}}}));
+    testsupport::stopCallLogs();
     EXPECT_FALSE(fs::exists(dir_ / "xclip.stdin"));
     EXPECT_FALSE(fs::exists(dir_ / "xdg-open.args"));
 }

@@ -9,6 +9,7 @@
 #include "play/GameObstacles.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
+#include "support/CallLogs.h"
 
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ protected:
     /// The effects played since the last clear, in order.
     static std::vector<std::string> effects() {
         std::vector<std::string> out;
-        for (const auto& c : engine::AudioEngine::getInstance()->calls())
+        for (const auto& c : testsupport::audioCalls())
             if (c.op == "playEffect") out.push_back(c.file);
         return out;
     }

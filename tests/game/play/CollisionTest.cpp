@@ -1,4 +1,5 @@
 #include "game/play/BlockRunFixture.h"
+#include "support/CallLogs.h"
 
 #include "core/StoredKeys.h"
 #include "engine/actions/Actions.h"
@@ -50,7 +51,7 @@ TEST_P(WrongBlockTest, AWrongOrSpecialBlockKillsAndStopsTheRun) {
     const int tag = colour == 0 ? (hitA ? data()->roleColorB : data()->roleColorA) : colour;
     layer->obstacleList.clear();
     GameObstacles* block = putBlock(tag, inside(role));
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     layer->checkcollision();
 
     EXPECT_TRUE(layer->isDead);
@@ -74,7 +75,7 @@ class ChimeTest : public BlockRunTest, public ::testing::WithParamInterface<std:
 
 TEST_P(ChimeTest, QuickEatsByAClimbTheScaleAPauseResetsIt) {
     freeze();
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     putBlock(data()->roleColorA, inside(layer->roleHolderA));
     layer->checkcollision();
     engine.step(12); // 0.2 s
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Third, ChimeTest,
 
 TEST_F(BlockRunTest, TheChimeStopsClimbingAtTheTopOfTheScale) {
     freeze();
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     for (int i = 0; i < 14; ++i) {
         putBlock(data()->roleColorA, inside(layer->roleHolderA));
         layer->checkcollision();
@@ -116,7 +117,7 @@ TEST_P(SpiritTest, ASpiritScoresTenAndOnlyEverRaisesTheCollection) {
     freeze();
     const SpiritCase c = GetParam();
     UserDefault::getInstance()->setIntegerForKey(kKeyCollision, c.stored);
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     GameSprite* spirit = putSpirit(c.kind, inside(layer->roleHolderA));
     layer->collisionWithSprite();
     EXPECT_EQ(data()->score, 10);

@@ -11,6 +11,7 @@
 #include "screens/GamePauseScene.h"
 #include "screens/GameShareGetLife.h"
 #include "screens/GameStartUI.h"
+#include "support/CallLogs.h"
 
 #include <filesystem>
 
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         BlockRunTest::SetUp();
         QPlatform::setDesktopProgramsEnabled(false);
-        QPlatform::takeRequests();
+        testsupport::takePlatformRequests();
     }
     void TearDown() override { QPlatform::setDesktopProgramsEnabled(true); }
 
@@ -111,7 +112,7 @@ TEST_F(DeathTest, TheMonstersTipOutwardsAndDropHalfAScreen) {
     ASSERT_GT(layer->roleHolderA->getPositionX(), 0.5f * visible().width) << "A starts on the right";
     die();
     const float ay = layer->roleHolderA->getPositionY(), by = layer->roleHolderB->getPositionY();
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     seconds(0.65f);
     EXPECT_EQ(effectCount("fall.mp3"), 0);
     EXPECT_EQ(layer->roleHolderA->getRotation(), 0);
@@ -170,7 +171,7 @@ TEST_P(ReviveTest, ASharedOfferRevivesWithTheRushThenTheNextDeathEndsTheRun) {
     press(dialog, GameShareGetLife::kTagShare);
     EXPECT_EQ(data()->shareReviveRequested, 1);
     Ptr<GameRoles> fallenA = layer->roleHolderA; // held: the revive frees the fallen pair
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
 
     NotificationCenter::getInstance()->postNotification(GetParam());
     EXPECT_EQ(data()->shareReviveRequested, 0);
@@ -231,7 +232,7 @@ TEST_F(DeathTest, ADeclinedOfferEndsTheRunAndALateShareRevivesNothing) {
     EXPECT_NE(child<GameOver>(), nullptr);
     EXPECT_EQ(store()->getIntegerForKey(kKeyFileShare, 0), 1) << "declining keeps today's offer";
 
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     NotificationCenter::getInstance()->postNotification("DIDENTER_BACKGROUND_NOTIFICATION");
     seconds(1.0f);
     EXPECT_TRUE(layer->isDead);
@@ -264,7 +265,7 @@ TEST_F(DeathTest, ThePauseButtonFreezesTheRunUnderThePauseScene) {
     Scene* playScene = Director::getInstance()->getRunningScene();
     seconds(1.2f);
     GameObstacles* block = putBlock(1, Vec2(0, 0.8f * visible().height));
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     press(layer, GameScene::kTagPauseItem);
     EXPECT_EQ(effectCount("hit.wav"), 1);
     engine.step();
@@ -312,3 +313,19 @@ TEST_P(GuideEndButtonTest, LeavesForTheTitleOrTheTutorialAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuideEndButtonTest,
                          ::testing::Values(GuideEndCase{39, true}, GuideEndCase{40, false}));
+
+TEST_F(DeathTest, TheWeatherComesBackWithARevive) {
+    layer->initBackgroundThree(); // the rain scene
+    ASSERT_TRUE(layer->isScheduled(GameScene::kTimerCreateRain));
+    GameShareGetLife* dialog = dieAndGetOffer();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(layer->isScheduled(GameScene::kTimerCreateRain)) << "a death stops every timer";
+    press(dialog, GameShareGetLife::kTagShare);
+    NotificationCenter::getInstance()->postNotification("SHARE_SUCCESSFUL_NOTIFICATION");
+    seconds(1.5f);
+    ASSERT_FALSE(layer->isDead);
+    EXPECT_TRUE(layer->isScheduled(GameScene::kTimerCreateRain));
+    const size_t drops = layer->rainList.size();
+    seconds(2.0f);
+    EXPECT_GT(layer->rainList.size(), drops) << "it rains again";
+}

@@ -1,5 +1,8 @@
 #include "core/ColorIndex.h"
 #include "game/play/PlaySceneFixture.h"
+#include "play/MonsterIdle.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -46,7 +49,9 @@ TEST_F(PlaySceneTest, InitRolesBuildsBothMonstersOnTheTrunk) {
     EXPECT_EQ(play->roleBodyB->getPosition(), Vec2(h.width, 0.4f * h.height));
     EXPECT_TRUE(play->roleBodyA->isFlippedY());
     EXPECT_FLOAT_EQ(play->roleBodyA->getRotation(), 180);
-    EXPECT_FLOAT_EQ(play->roleBodyB->getScale(), 0.8f);
+    // drawn at 0.8, breathing a few per cent around it
+    EXPECT_NEAR(play->roleBodyB->getScaleX(), GameScene::kBodyScale, 0.03f * GameScene::kBodyScale);
+    EXPECT_NEAR(play->roleBodyB->getScaleY(), GameScene::kBodyScale, 0.03f * GameScene::kBodyScale);
     EXPECT_NE(play->roleBodyA->getActionByTag(GameRoles::kTagWalk), nullptr);
     EXPECT_EQ(play->roleBaseA->getColor().r, colorTint(5)->r);
     EXPECT_EQ(play->roleBaseB->getColor().r, 0); // colour 7 is black
@@ -71,6 +76,27 @@ TEST_F(PlaySceneTest, ASecondSideChangeWhileMovingIsIgnored) {
     engine.step(5);
     EXPECT_EQ(a->getPosition(), play->rolePoints[0]);
     EXPECT_FLOAT_EQ(a->getScaleX(), -1);
+}
+
+TEST_F(PlaySceneTest, BreathAndLandingSquashChangeOnlyTheBodiesNeverTheCollisionBoxes) {
+    GameScene* play = startRun();
+    ASSERT_NE(play, nullptr);
+    play->clickChangePosition();
+    engine.step(5); // the swap is over: the holders stand where they collide from now on
+    const Rect boxA = play->roleHolderA->getBoundingBox(), boxB = play->roleHolderB->getBoundingBox();
+    float widest = 0, lowest = 10;
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame == 30) play->roleBackPillar(); // lands again, squashing at once
+        engine.step();
+        widest = std::max(widest, play->roleBodyA->getScaleX());
+        lowest = std::min(lowest, play->roleBodyA->getScaleY());
+        ASSERT_EQ(play->roleHolderA->getBoundingBox(), boxA) << "frame " << frame;
+        ASSERT_EQ(play->roleHolderB->getBoundingBox(), boxB) << "frame " << frame;
+    }
+    EXPECT_GT(widest, 1.1f * GameScene::kBodyScale) << "the landing squash widens the body";
+    EXPECT_LT(lowest, 0.9f * GameScene::kBodyScale);
+    EXPECT_TRUE(play->roleBodyA->getActionByTag(monster_idle::kTagBreathe)) << "it breathes on afterwards";
+    EXPECT_TRUE(play->roleBodyB->getActionByTag(monster_idle::kTagBreathe));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "engine/scene/MenuItemSprite.h"
 #include "game/play/PlaySceneFixture.h"
+#include "support/CallLogs.h"
 
 using namespace engine;
 
@@ -12,7 +14,7 @@ protected:
         ASSERT_NE(play, nullptr);
         a = play->roleHolderA;
         b = play->roleHolderB;
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
     }
     GameScene* play = nullptr;
     GameRoles* a = nullptr;
@@ -115,7 +117,7 @@ TEST_F(PlayInputTest, EveryTouchIsIgnoredAfterADeath) {
     play->isDead = true;
     engine.touchDown(leftHalf(), 0);
     engine.touchDown(rightHalf(), 1);
-    EXPECT_TRUE(AudioEngine::getInstance()->calls().empty());
+    EXPECT_TRUE(testsupport::audioCalls().empty());
     EXPECT_EQ(a->getPosition(), play->rolePoints[1]);
     EXPECT_EQ(Director::getInstance()->getEventDispatcher().activeTouchCount(), 0u);
 }
@@ -124,8 +126,56 @@ TEST_F(PlayInputTest, SoundSwitchOffSilencesTheSwapButStillSwaps) {
     GameData::getInstance()->soundOn = false;
     engine.touchDown(leftHalf());
     engine.step(5);
-    EXPECT_TRUE(AudioEngine::getInstance()->calls().empty());
+    EXPECT_TRUE(testsupport::audioCalls().empty());
     EXPECT_EQ(a->getPosition(), play->rolePoints[0]);
+}
+
+} // namespace
+
+namespace {
+
+engine::MenuItem* itemWithTag(Node* root, int tag) {
+    auto* item = dynamic_cast<MenuItem*>(root);
+    if (item && item->getTag() == tag) return item;
+    for (const auto& child : root->getChildren())
+        if (MenuItem* found = itemWithTag(child.get(), tag)) return found;
+    return nullptr;
+}
+
+TEST_F(PlayInputTest, APressHeldThroughThePauseEndsAsALiftAndTheRunStaysSteerable) {
+    Scene* run = Director::getInstance()->getRunningScene();
+    engine.touchDown(rightHalf(), 0);
+    engine.step(10);
+    ASSERT_FALSE(play->rolesOnPillar);
+    MenuItem* pause = itemWithTag(play, GameScene::kTagPauseItem);
+    ASSERT_NE(pause, nullptr);
+    const Vec2 button = pause->convertToWorldSpace(
+        Vec2(pause->getContentSize().width / 2, pause->getContentSize().height / 2));
+    engine.touchDown(button, 1);
+    engine.touchUp(button, 1);
+    engine.step(2);
+    ASSERT_NE(Director::getInstance()->getRunningScene(), run) << "paused";
+    engine.touchUp(rightHalf(), 0); // lifted while the pause screen shows
+    Director::getInstance()->popScene();
+    engine.step(2);
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), run);
+    EXPECT_TRUE(play->rolesOnPillar);
+    AudioEngine::getInstance()->clearCalls();
+    engine.touchDown(leftHalf(), 2);
+    engine.touchUp(leftHalf(), 2);
+    EXPECT_EQ(effectCount("move.mp3"), 1) << "the next tap still swaps";
+}
+
+TEST_F(PlayInputTest, LeavingForTheBackgroundEndsAHeldPress) {
+    engine.touchDown(rightHalf(), 0);
+    engine.step(10);
+    ASSERT_FALSE(play->rolesOnPillar);
+    Director::getInstance()->stopAnimation();
+    EXPECT_TRUE(play->rolesOnPillar);
+    EXPECT_EQ(Director::getInstance()->getEventDispatcher().activeTouchCount(), 0u);
+    Director::getInstance()->startAnimation();
+    engine.step();
+    EXPECT_TRUE(a->getPosition() == play->rolePoints[0] || a->getPosition() == play->rolePoints[1]);
 }
 
 } // namespace

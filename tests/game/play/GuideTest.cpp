@@ -164,6 +164,16 @@ TEST_F(GuideTest, ThreeSwapsThenOnlyTheLongPress) {
     EXPECT_FALSE(layer->isRunning);
 }
 
+TEST_F(GuideTest, TheMidlineIsTheRightHalfAsInARun) {
+    const Vec2 start = aPos();
+    const Vec2 midline(0.5f * visible().width, 0.5f * visible().height);
+    engine.touchDown(midline);
+    seconds(0.3f);
+    EXPECT_EQ(aPos(), start) << "a press on the midline before the swaps does not fly";
+    EXPECT_EQ(layer->guideTapCount, 0) << "nor is it a tap";
+    engine.touchUp(midline);
+}
+
 TEST_F(GuideTest, ALongPressHeldOneSecondStartsTheRun) {
     tapLesson();
     const Vec2 onTrunk = aPos();

@@ -5,6 +5,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
 #include "play/GameScene.h"
+#include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ protected:
 
     /// Number of times the effect was asked for since the last clear.
     static int effectCount(const std::string& file) {
-        const auto& calls = engine::AudioEngine::getInstance()->calls();
+        const auto& calls = testsupport::audioCalls();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const engine::AudioCall& c) {
             return c.op == "playEffect" && c.file == file;
         }));

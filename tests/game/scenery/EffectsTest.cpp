@@ -1,5 +1,6 @@
 // Trails behind the monsters and blocks, the burst of an eaten block, and the new-best fireworks.
 #include "game/play/BlockRunFixture.h"
+#include "support/CallLogs.h"
 
 #include "core/ColorIndex.h"
 #include "core/StoredKeys.h"
@@ -194,12 +195,12 @@ protected:
         layer->stopAllActions(); // the run never starts moving
         layer->unscheduleAllCallbacks();
         layer->scheduleUpdate();
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
     }
 
     static std::vector<std::string> fireworkSounds() {
         std::vector<std::string> out;
-        for (const auto& c : AudioEngine::getInstance()->calls())
+        for (const auto& c : testsupport::audioCalls())
             if (c.op == "playEffect" && c.file.rfind("fireworks_", 0) == 0) out.push_back(c.file);
         return out;
     }

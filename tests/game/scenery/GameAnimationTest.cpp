@@ -1,4 +1,5 @@
 #include "scenery/GameAnimation.h"
+#include "support/CallLogs.h"
 
 #include "core/StoredKeys.h"
 #include "engine/scene/Sprite.h"
@@ -168,7 +169,7 @@ TEST_F(GameAnimationTest, TheStoryHonoursTheSwitchesItFindsAndStoresBothAsOn) {
     for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
         const std::string what =
             std::string("music ") + (c.musicOn ? "on" : "off") + ", sound " + (c.soundOn ? "on" : "off");
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         GameData::getInstance()->musicOn = c.musicOn;
         GameData::getInstance()->soundOn = c.soundOn;
         UserDefault* store = UserDefault::getInstance();
@@ -178,7 +179,7 @@ TEST_F(GameAnimationTest, TheStoryHonoursTheSwitchesItFindsAndStoresBothAsOn) {
         ASSERT_TRUE(story);
         EXPECT_TRUE(store->getBoolForKey(kKeyPlaySounds, false)) << what;
         EXPECT_TRUE(store->getBoolForKey(kKeyPlayBackground, false)) << what;
-        const auto& calls = AudioEngine::getInstance()->calls();
+        const auto& calls = testsupport::audioCalls();
         const bool looped = std::any_of(calls.begin(), calls.end(), [](const AudioCall& a) {
             return a.op == "playMusic" && a.file == "menu.mp3" && a.loop;
         });

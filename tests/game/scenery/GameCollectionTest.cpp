@@ -1,4 +1,5 @@
 #include "scenery/GameCollection.h"
+#include "support/CallLogs.h"
 
 #include "core/StoredKeys.h"
 #include "core/StringMgr.h"
@@ -266,7 +267,7 @@ TEST_F(GameCollectionTest, ACollectedSpiritOpensItsDialogWithTheCollectionTitle)
     GameCollection* screen = open(7);
     ASSERT_TRUE(screen);
     seconds(1.0f);
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     // Spirit 1 is a silhouette for a player who has none; here spirit 3 is collected.
     press(3);
     GameGetSpriteLayer* dialog = nullptr;
@@ -315,7 +316,7 @@ TEST_F(GameCollectionTest, BackButtonOrAnyKeyClosesAndAsksTheTitleBack) {
         EXPECT_EQ(GameData::getInstance()->menuLocked, 1);
         seconds(1.0f); // the back button has dropped into place
         EXPECT_EQ(screen->getChildByTag(GameCollection::kTagBackMenu)->getPosition(), Vec2(0, 0));
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         if (byKey)
             director()->getEventDispatcher().keyReleased(KeyCode::Menu);
         else

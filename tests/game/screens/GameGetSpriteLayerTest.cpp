@@ -1,4 +1,5 @@
 #include "screens/GameGetSpriteLayer.h"
+#include "support/CallLogs.h"
 
 #include "core/StringMgr.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -111,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseTest,
 TEST_F(GameGetSpriteLayerTest, ShareKeepsTheDialogOpen) {
     GameGetSpriteLayer* dialog = showDialog(7);
     ASSERT_TRUE(dialog);
-    QPlatform::takeRequests();
+    testsupport::takePlatformRequests();
     press(GameGetSpriteLayer::kTagShare);
     const std::string message = StringMgr::getInstance()->getValue("shareGetSpritewenzi") +
                                 PlatformLinks::storePage(StringMgr::isChinese());
     const std::vector<QPlatform::Request> expected{
         {"share", {"Brumblet", "Brumblet", message, QPlatform::kSharePicture}}};
-    EXPECT_EQ(QPlatform::takeRequests(), expected);
+    EXPECT_EQ(testsupport::takePlatformRequests(), expected);
     seconds(0.5f);
     EXPECT_NE(dialog->getParent(), nullptr);
     EXPECT_TRUE(posted.empty());

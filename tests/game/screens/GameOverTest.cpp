@@ -1,4 +1,5 @@
 #include "screens/GameOver.h"
+#include "support/CallLogs.h"
 
 #include "core/StoredKeys.h"
 #include "core/StringMgr.h"
@@ -95,7 +96,7 @@ TEST_P(GameOverBestTest, OnlyAHigherScoreIsANewBestAndIsCelebrated) {
 
     const std::vector<QPlatform::Request> expected{
         {"reportScore", {std::to_string(best), "Leaderboard_HighScore"}}};
-    EXPECT_EQ(QPlatform::takeRequests(), expected);
+    EXPECT_EQ(testsupport::takePlatformRequests(), expected);
 
     seconds(0.2f);
     EXPECT_EQ(effectCount("newHighScore.mp3"), 0);
@@ -122,9 +123,9 @@ TEST_P(GameOverAdTest, InterstitialsComeFirstThenEveryFourthAfterTheSecondStart)
     store()->setIntegerForKey(kKeyOpenGameCount, GetParam().openCount);
     std::vector<bool> shown;
     for (size_t i = 0; i < GetParam().adShown.size(); ++i) {
-        QPlatform::takeRequests();
+        testsupport::takePlatformRequests();
         ASSERT_TRUE(GameOver::create());
-        shown.push_back(requestCount(QPlatform::takeRequests(), "showGDTInterstitial") == 1);
+        shown.push_back(requestCount(testsupport::takePlatformRequests(), "showGDTInterstitial") == 1);
     }
     EXPECT_EQ(shown, GetParam().adShown);
     if (GetParam().openCount <= 2) {
@@ -180,13 +181,13 @@ TEST_F(GameOverTest, ButtonsDoNothingWhileLockedOrUnderThePlayTimeReminder) {
         ASSERT_TRUE(overlay);
         EXPECT_EQ(dynamic_cast<TimeLimitTips*>(overlay->getChildByTag(TimeLimitTips::kTag)) != nullptr,
                   reminder);
-        AudioEngine::getInstance()->clearCalls();
-        QPlatform::takeRequests();
+        testsupport::clearAudioCalls();
+        testsupport::takePlatformRequests();
         for (int tag : {GameOver::kTagAgain, GameOver::kTagShare, GameOver::kTagHome})
             overlay->menuCallBack(findItem(overlay, tag));
         seconds(1.2f);
         EXPECT_EQ(effectCount("hit.wav"), 0);
-        EXPECT_EQ(requestCount(QPlatform::takeRequests(), "share"), 0);
+        EXPECT_EQ(requestCount(testsupport::takePlatformRequests(), "share"), 0);
         EXPECT_EQ(runningLayer<GameOver>(), overlay);
     }
 }
@@ -194,10 +195,10 @@ TEST_F(GameOverTest, ButtonsDoNothingWhileLockedOrUnderThePlayTimeReminder) {
 TEST_F(GameOverTest, ShareSendsTheScoreInTheTextAndStaysUsable) {
     data()->lastScore = 1234;
     ASSERT_TRUE(showOverlay());
-    QPlatform::takeRequests();
+    testsupport::takePlatformRequests();
     press(GameOver::kTagShare);
     press(GameOver::kTagShare);
-    const auto requests = QPlatform::takeRequests();
+    const auto requests = testsupport::takePlatformRequests();
     ASSERT_EQ(requestCount(requests, "share"), 2);
     std::string text = StringMgr::getInstance()->getValue("shareEndwenzi");
     ASSERT_NE(text.find("%d"), std::string::npos);

@@ -1,4 +1,5 @@
 #include "screens/GameSettingLayer.h"
+#include "support/CallLogs.h"
 
 #include "ScreenFixture.h"
 #include "core/StoredKeys.h"
@@ -20,7 +21,7 @@ protected:
         if (!layer) return nullptr;
         director()->getRunningScene()->addChild(layer);
         seconds(1.0f);
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         return layer.get();
     }
     static UserDefault* store() { return UserDefault::getInstance(); }
@@ -76,7 +77,7 @@ TEST_F(GameSettingLayerTest, MusicOffAndOnAgainRestartsTheMenuTrack) {
     ASSERT_TRUE(panel);
     press(GameSettingLayer::kTagMusicOn);
     press(GameSettingLayer::kTagMusicOff);
-    const auto& calls = AudioEngine::getInstance()->calls();
+    const auto& calls = testsupport::audioCalls();
     std::vector<std::string> music;
     for (const auto& call : calls)
         if (call.op != "playEffect") music.push_back(call.op + " " + call.file);
@@ -125,10 +126,10 @@ TEST_F(GameSettingLayerTest, FollowOpensTheMakersPageForTheLanguage) {
     for (const auto& [lang, chinese] : cases) {
         director()->setLanguageCode(lang);
         ASSERT_TRUE(openPanel());
-        QPlatform::takeRequests();
+        testsupport::takePlatformRequests();
         press(GameSettingLayer::kTagFollow);
         EXPECT_EQ(effectCount("hit.wav"), 1);
-        const auto requests = QPlatform::takeRequests();
+        const auto requests = testsupport::takePlatformRequests();
         ASSERT_EQ(requests.size(), 1u) << lang;
         EXPECT_EQ(requests[0], (QPlatform::Request{"openUrl", {PlatformLinks::socialPage(chinese)}})) << lang;
         director()->getRunningScene()->removeAllChildren();

@@ -1,4 +1,5 @@
 #include "screens/GameShareGetLife.h"
+#include "support/CallLogs.h"
 
 #include "core/StoredKeys.h"
 #include "core/StringMgr.h"
@@ -56,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(Buttons, DialogDeclineTest,
 TEST_F(GameShareGetLifeTest, ShareRequestsTheReviveAndTheDialogStaysUntilDeclined) {
     GameShareGetLife* dialog = showDialog();
     ASSERT_TRUE(dialog);
-    QPlatform::takeRequests();
+    testsupport::takePlatformRequests();
     press(GameShareGetLife::kTagShare);
     press(GameShareGetLife::kTagShare);
     EXPECT_EQ(GameData::getInstance()->shareReviveRequested, 1);
     const std::string message = StringMgr::getInstance()->getValue("shareHelpwenzi") +
                                 PlatformLinks::storePage(StringMgr::isChinese());
     const QPlatform::Request share{"share", {"vize", "vize", message, QPlatform::kSharePicture}};
-    EXPECT_EQ(QPlatform::takeRequests(), (std::vector<QPlatform::Request>{share, share}));
+    EXPECT_EQ(testsupport::takePlatformRequests(), (std::vector<QPlatform::Request>{share, share}));
     EXPECT_NE(dialog->getParent(), nullptr);
     EXPECT_EQ(deaths, 0);
 

@@ -1,4 +1,5 @@
 #include "screens/GameStartUI.h"
+#include "support/CallLogs.h"
 
 #include "ScreenFixture.h"
 #include "achievements/GameAchievement.h"
@@ -95,7 +96,7 @@ TEST_F(GameStartUITest, StartDepartsAndReplacesTheTitleWithAPlaySceneOnce) {
         GameData::getInstance()->guideMode = !guide;
         GameStartUI* title = showTitle();
         ASSERT_TRUE(title);
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         press(GameStartUI::kTagStart);
         press(GameStartUI::kTagStart);
         EXPECT_EQ(effectCount("hit.wav"), 1) << "the second press is ignored";
@@ -130,7 +131,7 @@ TEST_F(GameStartUITest, ButtonsDoNothingWhileLockedCoveredOrNotYetEnabled) {
         GameData::getInstance()->menuLocked = c.locked;
         title->buttonsEnabled = c.enabled;
         title->inputAllowed = c.input;
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         for (int tag : {GameStartUI::kTagStart, GameStartUI::kTagFanButton})
             press(tag);
         EXPECT_EQ(effectCount("hit.wav"), 0) << c.why;
@@ -301,7 +302,7 @@ TEST_F(GameStartUITest, MusicFollowsTheStoredSwitches) {
     for (const auto& [on, op] : cases) {
         store()->setBoolForKey(kKeyPlayBackground, on);
         store()->setBoolForKey(kKeyPlaySounds, !on);
-        AudioEngine::getInstance()->clearCalls();
+        testsupport::clearAudioCalls();
         ASSERT_TRUE(GameStartUI::create());
         EXPECT_EQ(GameData::getInstance()->musicOn, on);
         EXPECT_EQ(GameData::getInstance()->soundOn, !on);
@@ -321,10 +322,32 @@ TEST_F(GameStartUITest, ThePlayTimeReminderCoversTheTitle) {
     EXPECT_EQ(tips->getLocalZOrder(), TimeLimitTips::kZOrder);
     EXPECT_FALSE(title->inputAllowed);
     seconds(2.0f);
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     press(GameStartUI::kTagStart);
     EXPECT_EQ(effectCount("hit.wav"), 0);
     EXPECT_FALSE(title->getChildByTag(GameStartUI::kTagHeart));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameStartUITest, ASubScreenOpenedWhileTheLogoDropsLeavesItWhereItBelongs) {
+    GameStartUI* title = showTitle();
+    ASSERT_TRUE(title);
+    Node* logo = title->getChildByTag(GameStartUI::kTagLogo);
+    // The logo enters at 1.9 screen heights and drops by 0.7 of them.
+    const float dropped = director()->getVisibleOrigin().y + 1.2f * director()->getVisibleSize().height;
+    title->buttonsEnabled = 1; // as soon as a player can reach the button
+    seconds(0.1f);
+    press(GameStartUI::kTagFanButton);
+    seconds(0.2f);
+    press(GameStartUI::kTagSettings);
+    ASSERT_EQ(GameData::getInstance()->menuLocked, 1) << "the settings opened while the logo drops";
+    seconds(1.2f);
+    director()->getEventDispatcher().keyReleased(KeyCode::Back);
+    seconds(2.0f);
+    EXPECT_NEAR(logo->getPositionY(), dropped, 0.01) << "the drop and the move-out add up";
 }
 
 } // namespace

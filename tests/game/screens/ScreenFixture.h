@@ -7,6 +7,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/services/AudioEngine.h"
 #include "platform/QPlatform.h"
+#include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ protected:
         AppDelegate::loadResoures();
         QPlatform::getInstance()->timeLimitReached = false;
         QPlatform::setDesktopProgramsEnabled(false);
-        QPlatform::takeRequests();
+        testsupport::takePlatformRequests();
     }
     void TearDown() override { QPlatform::getInstance()->timeLimitReached = false; }
 
@@ -64,13 +65,13 @@ protected:
     }
 
     static int effectCount(const std::string& file) {
-        const auto& calls = engine::AudioEngine::getInstance()->calls();
+        const auto& calls = testsupport::audioCalls();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const engine::AudioCall& c) {
             return c.op == "playEffect" && c.file == file;
         }));
     }
     static int audioCount(const std::string& op, const std::string& file = "") {
-        const auto& calls = engine::AudioEngine::getInstance()->calls();
+        const auto& calls = testsupport::audioCalls();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const engine::AudioCall& c) {
             return c.op == op && (file.empty() || c.file == file);
         }));
