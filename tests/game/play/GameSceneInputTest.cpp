@@ -160,7 +160,7 @@ TEST_F(PlayInputTest, APressHeldThroughThePauseEndsAsALiftAndTheRunStaysSteerabl
     engine.step(2);
     ASSERT_EQ(Director::getInstance()->getRunningScene(), run);
     EXPECT_TRUE(play->rolesOnPillar);
-    AudioEngine::getInstance()->clearCalls();
+    testsupport::clearAudioCalls();
     engine.touchDown(leftHalf(), 2);
     engine.touchUp(leftHalf(), 2);
     EXPECT_EQ(effectCount("move.mp3"), 1) << "the next tap still swaps";
