@@ -54,8 +54,9 @@ private:
     /// Stored in the type column; the value column has no declared type, so SQLite keeps what is bound.
     enum StoredType : int { kTypeInteger = 0, kTypeBool = 1, kTypeString = 2 };
     /// What reading an existing file showed: its values are usable (and the file may be written, or only
-    /// read), it is damaged, it cannot be read now, or another program holds it.
-    enum class Verdict { Good, ReadOnly, Damaged, Unreadable, Busy };
+    /// read), it is damaged, it cannot be read now, another program holds it, or reading it needs a
+    /// recovery that writes.
+    enum class Verdict { Good, ReadOnly, Damaged, Unreadable, Busy, NeedsRecovery };
     static Verdict verdictFor(int sqliteCode);
 
     explicit UserDefault(std::string path);

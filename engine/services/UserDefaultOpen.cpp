@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -68,6 +69,8 @@ UserDefault::Verdict UserDefault::verdictFor(int sqliteCode) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Verdict::Busy;
+    case SQLITE_READONLY:
+        return Verdict::NeedsRecovery;
     default:
         return Verdict::Unreadable;
     }
@@ -150,6 +153,21 @@ UserDefault::Verdict UserDefault::readExisting(std::string& why) {
     };
     // Read-only first, so that nothing is written into a file that may turn out to be damaged.
     Verdict verdict = attempt(path_, SQLITE_OPEN_READONLY);
+    if (verdict == Verdict::NeedsRecovery) {
+        // Rolling back a journal or recovering a log writes, and a damaged store must still be moved aside
+        // as it was: recover a copy. If it is sound, the connection for writing recovers the file itself.
+        std::string templ = path_ + ".check-XXXXXX";
+        if (::mkdtemp(templ.data())) {
+            const fs::path copy = fs::path(templ) / "UserDefault.sqlite";
+            std::error_code ignored;
+            for (const char* suffix : {"", "-wal", "-journal"})
+                if (fs::exists(path_ + suffix, ignored))
+                    fs::copy_file(path_ + suffix, copy.string() + suffix, ignored);
+            verdict = attempt(copy.string(), SQLITE_OPEN_READWRITE);
+            fs::remove_all(templ, ignored);
+        }
+        if (verdict == Verdict::NeedsRecovery) verdict = Verdict::Unreadable;
+    }
     if (verdict != Verdict::Unreadable) return verdict;
     // A write-ahead-log reader needs files beside the store, which a read-only folder cannot hold: read the
     // file as it is, and write nothing, since its newest values may sit in a log that could not be read.

@@ -203,3 +203,16 @@ TEST_F(UserDefaultTest, TheMainFileAloneHoldsEverythingAfterAClose) {
     EXPECT_EQ(queryOn(copy, "SELECT value FROM entries WHERE key = 'TOPSCORE'"), "3296");
     EXPECT_EQ(queryOn(copy, "SELECT value FROM entries WHERE key = 'day'"), "2026-12-23");
 }
+
+TEST_F(UserDefaultTest, ADamagedStoreIsMovedAsideWithItsLogs) {
+    std::ofstream(file(), std::ios::binary) << std::string(5000, 'G');
+    std::ofstream(file().string() + "-wal", std::ios::binary) << "wal bytes";
+    std::ofstream(file().string() + "-journal", std::ios::binary) << "journal bytes";
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store()->keys().empty());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bytesOf(aside()), std::string(5000, 'G'));
+    EXPECT_EQ(bytesOf(aside().string() + "-wal"), "wal bytes");
+    EXPECT_EQ(bytesOf(aside().string() + "-journal"), "journal bytes");
+    EXPECT_FALSE(fs::exists(file().string() + "-journal"));
+}
