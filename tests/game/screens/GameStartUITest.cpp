@@ -8,6 +8,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/UserDefault.h"
 #include "play/GameRoles.h"
@@ -295,6 +296,60 @@ TEST_F(GameStartUITest, HolidayIntroOnceThenTheNormalLogo) {
     EXPECT_EQ(logoFrame(), frame("1_logo_en.png"));
     EXPECT_FALSE(hasHat(title->roleA) || hasHat(title->roleB));
     EXPECT_EQ(title->buttonsEnabled, 1);
+}
+
+namespace {
+
+struct Centroid {
+    double x = 0, y = 0;
+    int count = 0;
+    void add(int px, int py) { x += px, y += py, ++count; }
+    double meanX() const { return x / count; }
+    double meanY() const { return y / count; }
+};
+
+} // namespace
+
+TEST_F(GameStartUITest, HolidayHatsStandUprightOnTheTurnedMonsters) {
+    setWallClock([] { return localTime(2014, 12, 24); });
+    GameStartUI* title = showTitle();
+    ASSERT_TRUE(title);
+    Scene* scene = director()->getRunningScene();
+    const Vec2 origin = director()->getVisibleOrigin();
+    const Size visible = director()->getVisibleSize();
+    auto rt = RenderTexture::create(int(origin.x + visible.width + 1), int(origin.y + visible.height + 1));
+    ASSERT_TRUE(rt);
+    auto capture = [&] {
+        rt->captureNode(scene);
+        return rt->newImage();
+    };
+    for (GameRoles* role : {title->roleA, title->roleB}) {
+        Sprite* hat = nullptr;
+        for (const auto& child : role->getChildren())
+            if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->getSpriteFrame() == frame("maozi.png"))
+                hat = s;
+        ASSERT_TRUE(hat);
+        const Image with = capture();
+        hat->setVisible(false);
+        const Image without = capture();
+        hat->setVisible(true);
+        ASSERT_FALSE(with.empty());
+        // What the hat adds to the picture: its red cloth and its white brim (with the bobble).
+        Centroid cloth, white;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x) {
+                const uint8_t *p = with.pixel(x, y), *q = without.pixel(x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 60) continue;
+                if (p[0] > 180 && p[1] < 120 && p[2] < 140) cloth.add(x, y);
+                if (p[0] > 235 && p[1] > 235 && p[2] > 235) white.add(x, y);
+            }
+        ASSERT_GT(cloth.count, 100);
+        ASSERT_GT(white.count, 100);
+        // Rows run top to bottom: the cloth rises above the brim, not beside it.
+        const double up = white.meanY() - cloth.meanY(), aside = std::abs(white.meanX() - cloth.meanX());
+        EXPECT_GT(up, 8.0);
+        EXPECT_GT(up, 2.0 * aside);
+    }
 }
 
 TEST_F(GameStartUITest, MusicFollowsTheStoredSwitches) {

@@ -2,6 +2,8 @@
 
 import math
 
+from PIL import Image
+
 from .draw import INK, Canvas, darken, lighten, soft_glow
 from .palette import (BUTTON_BLUE, BUTTON_GREEN, BUTTON_PINK, BUTTON_YELLOW, CREAM, GOLD, PAPER, TEXT_INK)
 
@@ -212,13 +214,21 @@ def soft_card(size=96, radius=32):
 
 
 def santa_hat():
-    c = Canvas(56, 50)
+    """The holiday hat. Every screen hangs it, unrotated, on a monster that stands turned a quarter turn
+    clockwise, at a point just beyond the monster's back; so the picture is drawn upright as it should be
+    seen, brim a little below that point and shifted towards the middle of the back, and then turned a
+    quarter turn the other way (vertical flips keep it upright: they only mirror it left to right)."""
+    S = 84
+    c = Canvas(S, S)
     g = c.layer()
-    g.poly([(6, 40), (26, 6), (50, 40)], (240, 70, 90))
-    g.circle(44, 10, 6, WHITE)
-    g.rrect(2, 34, 54, 46, 6, WHITE)
+    cx, brim = 28, 50  # the point of attachment is the picture's centre (42, 42)
+    g.poly([(cx - 21, brim - 6), (cx - 4, 12), (cx + 9, 5), (cx + 23, brim - 6)], (236, 62, 84))
+    g.circle(cx + 14, 9, 7, WHITE)
+    g.rrect(cx - 27, brim - 12, cx + 27, brim, 6, WHITE)
     c.paste(g.outlined(2.5))
-    return c.result()
+    c.ellipse(cx - 6, 26, 4, 8, (255, 130, 145))  # a soft shine on the cloth
+    upright = c.result().rotate(-10, resample=Image.BICUBIC, center=(42, 42))  # follows the round back
+    return upright.transpose(Image.ROTATE_90)
 
 
 def trophy_icon(size=84):
