@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/runtime/EventDispatcher.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,9 @@ void shutdownPlatform();
 void catchStopSignals();
 /// True once SIGINT or SIGTERM arrived.
 bool stopSignalled();
+/// The folder holding the running program, from the program's own path (not the working folder or
+/// argv[0]), with a trailing '/'; empty when the system cannot say.
+std::string executableFolder();
 /// Monotonic seconds.
 double platformNow();
 /// Returns once platformNow() reaches the deadline, well within a millisecond of it.

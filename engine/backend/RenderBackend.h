@@ -57,6 +57,8 @@ public:
     /// Switches between desktop fullscreen and the window (F11 and Alt+Enter toggle it too).
     virtual void setFullscreen(bool) {}
     virtual bool isFullscreen() const { return false; }
+    /// The window's size in window points (not drawable pixels).
+    virtual void getWindowSize(int& width, int& height) const { getOutputSize(width, height); }
 };
 
 /// A window with an accelerated (or, failing that, software) renderer; null when no display is available.

@@ -80,4 +80,12 @@ bool stopSignalled() {
     return gStopSignal != 0;
 }
 
+std::string executableFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::string folder = base;
+    SDL_free(base);
+    return folder;
+}
+
 } // namespace engine

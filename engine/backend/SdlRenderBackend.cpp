@@ -58,7 +58,7 @@ public:
             SDL_SetRenderTarget(renderer_, t);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
             SDL_RenderClear(renderer_);
-            SDL_SetRenderTarget(renderer_, previous);
+            backToTarget(previous);
         } else if (rgba) {
             SDL_UpdateTexture(t, nullptr, rgba, width * 4);
         }
@@ -80,9 +80,7 @@ public:
         if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) width = height = 0;
     }
 
-    void setTarget(TextureHandle texture) override {
-        SDL_SetRenderTarget(renderer_, static_cast<SDL_Texture*>(texture));
-    }
+    void setTarget(TextureHandle texture) override { backToTarget(static_cast<SDL_Texture*>(texture)); }
 
     void clear(Color4B c) override {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -148,6 +146,14 @@ public:
     void pollEvents(std::vector<PlatformEvent>&) override {}
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    /// Draws into the texture, or the screen with null. Back on the screen SDL restores the viewport it
+    /// saved when it left it, which is stale after a resize it was not told of: the screen's viewport is
+    /// always the whole output.
+    void backToTarget(SDL_Texture* texture) {
+        SDL_SetRenderTarget(renderer_, texture);
+        if (!texture) SDL_RenderSetViewport(renderer_, nullptr);
+    }
     bool snapsToPixels() const { return snapToPixels_; }
 
 protected:
@@ -180,6 +186,9 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
+// At most this share of the usable screen for a new window.
+constexpr double kUsableShare = 0.9;
+
 class SdlWindowBackend : public SdlRendererBase {
 public:
     bool open(const char* title, int width, int height, bool vsync, bool software) {
@@ -190,8 +199,20 @@ public:
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
-        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // The first window fits the screen it opens on, within its usable part (panels and docks
+        // excluded), keeping the asked-for shape.
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const double fit =
+                std::min({1.0, kUsableShare * usable.h / height, kUsableShare * usable.w / width});
+            width = std::max(16, int(width * fit));
+            height = std::max(16, int(height * fit));
+            x = usable.x + (usable.w - width) / 2;
+            y = usable.y + (usable.h - height) / 2;
+        }
+        window_ =
+            SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             log(std::string("cannot open a window: ") + SDL_GetError());
             return false;
@@ -221,6 +242,13 @@ public:
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         getOutputSize(ow, oh);
+        // A size change is not always announced (a fullscreen switch before the first frame, some window
+        // managers): any change in drawable size re-fits the frame.
+        if (ow != lastOutputW_ || oh != lastOutputH_) {
+            lastOutputW_ = ow;
+            lastOutputH_ = oh;
+            out.push_back(PlatformEvent{PlatformEvent::Type::Resized});
+        }
         // Mouse positions are in window points; the renderer draws in drawable pixels (HiDPI).
         const float sx = ww > 0 ? float(ow) / float(ww) : 1, sy = wh > 0 ? float(oh) / float(wh) : 1;
         while (SDL_PollEvent(&e)) {
@@ -294,6 +322,9 @@ public:
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             log(std::string("cannot change fullscreen: ") + SDL_GetError());
     }
+    void getWindowSize(int& width, int& height) const override {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
     bool isFullscreen() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -308,6 +339,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SdlStandInFingers fingers_;
+    int lastOutputW_ = 0, lastOutputH_ = 0;
 };
 
 /// Accepts every call and draws nothing; it still hands out distinct texture handles.

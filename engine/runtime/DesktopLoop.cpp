@@ -4,6 +4,7 @@
 #include "engine/backend/Platform.h"
 #include "engine/backend/RenderBackend.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/DesktopSettings.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/MainLoop.h"
@@ -53,18 +54,30 @@ private:
 
 int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
     if (!initPlatform(true)) return 1;
+    const std::string settingsFile = DesktopSettings::defaultPath();
+    DesktopSettings settings = DesktopSettings::load(settingsFile);
+    int width = o.width, height = o.height;
+    if (!o.sizeGiven && settings.width > 0) {
+        width = settings.width;
+        height = settings.height;
+    }
     // The audio device and the images get going while the window and its renderer are made.
     AudioEngine::getInstance()->setDevice(createAudioDeviceInBackground());
     app.applicationWillLaunch();
     std::unique_ptr<WindowBackend> window =
-        createWindowBackend("Brumblet", o.width, o.height, o.vsync, o.softwareRenderer);
+        createWindowBackend("Brumblet", width, height, o.vsync, o.softwareRenderer);
     if (!window) return 1;
     WindowBackend* win = window.get();
+    if (o.fullscreen.value_or(settings.fullscreen)) win->setFullscreen(true);
     Director* d = Director::getInstance();
     d->setRenderBackend(std::move(window));
     if (!app.applicationDidFinishLaunching()) return 1;
     DesktopHost host(app, o, hooks, *win);
     runPacedLoop(host);
+    // The next launch opens as this one ends: fullscreen or not, and at the last windowed size.
+    settings.fullscreen = win->isFullscreen();
+    if (!settings.fullscreen) win->getWindowSize(settings.width, settings.height);
+    settings.save(settingsFile);
     int status = 0;
     if (!o.screenshotFile.empty() && !writeScreenshot(o.screenshotFile)) status = 1;
     if (hooks.beforeExit && !hooks.beforeExit()) status = 1;

@@ -139,6 +139,8 @@ std::string engineUsage() {
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --size WxH            window or off-screen size in pixels (default 450x800, headless "
            "720x1280)\n"
+           "  --fullscreen          open in desktop fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --windowed            open in a window\n"
            "  --no-vsync            do not wait for the display\n"
            "  --software            use SDL's software renderer in the window\n"
            "  --assets DIR          folder holding res/ sound/ fonts/ image/\n";
@@ -162,6 +164,8 @@ bool parseCommandLine(int argc, char** argv, const std::vector<std::string>& gam
             out.help = true;
         } else if (a == "--version") {
             out.version = true;
+        } else if (a == "--fullscreen" || a == "--windowed") {
+            out.fullscreen = a == "--fullscreen";
         } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--no-vsync") {
@@ -198,6 +202,7 @@ bool parseCommandLine(int argc, char** argv, const std::vector<std::string>& gam
             out.width = int(w);
             out.height = int(h);
             sizeGiven = true;
+            out.sizeGiven = true;
         } else if (a.rfind("--", 0) == 0 &&
                    std::find(gameOptions.begin(), gameOptions.end(), a.substr(2)) != gameOptions.end()) {
             if (!value(v)) return false;

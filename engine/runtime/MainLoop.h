@@ -21,6 +21,10 @@ struct RunOptions {
     std::string scriptFile;
     std::string screenshotFile;
     int width = 450, height = 800;
+    /// True when --size named the size.
+    bool sizeGiven = false;
+    /// --fullscreen or --windowed; unset keeps what the window was last time.
+    std::optional<bool> fullscreen;
     bool vsync = true;
     bool softwareRenderer = false;
     std::string assetRoot;

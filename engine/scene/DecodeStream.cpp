@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -35,8 +36,14 @@ DecodeStream::DecodeStream(std::vector<std::optional<std::string>> bytes)
     returnLargeBlocksWhenFreed();
     threadCount_ = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxParallelDecodes);
     const size_t workers = std::min(threadCount_, bytes_.size());
-    for (size_t w = 0; w < workers; ++w)
-        workers_.emplace_back([this] { work(); });
+    for (size_t w = 0; w < workers; ++w) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // No more threads here (a browser page has none): next() decodes what no worker takes.
+            break;
+        }
+    }
 }
 
 DecodeStream::~DecodeStream() {
@@ -79,6 +86,15 @@ bool DecodeStream::next(size_t& index, Image& image) {
         changed_.notify_all();
     }
     if (handedOut_ == bytes_.size()) return false;
+    if (workers_.empty()) {
+        index = nextToDecode_++;
+        std::optional<std::string> bytes = std::move(bytes_[index]);
+        image = bytes ? decodeImage(*bytes) : Image{};
+        ++handedOut_;
+        ++unsent_;
+        callerHolds_ = true;
+        return true;
+    }
     changed_.wait(lock, [&] { return !decoded_.empty(); });
     index = decoded_.front();
     decoded_.pop_front();

@@ -20,6 +20,7 @@
 #include "screens/GameStartUI.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -157,12 +158,32 @@ bool AppDelegate::checkOptions(const RunOptions& options, std::string& error) {
     return true;
 }
 
-std::string AppDelegate::defaultAssetRoot(const char* argv0, const std::string& sourceAssets) {
+std::string AppDelegate::defaultAssetRoot(const std::string& programFolder, const std::string& sourceAssets) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path beside = fs::absolute(fs::path(argv0), ec).parent_path() / "assets";
-    if (!ec && fs::is_directory(beside / "res", ec)) return beside.string();
+    if (!programFolder.empty()) {
+        // A copied game keeps its assets beside it; an installed one has them in PREFIX/share/brumblet.
+        const fs::path folder(programFolder);
+        for (const fs::path& candidate : {folder / "assets", folder / ".." / "share" / "brumblet"})
+            if (fs::is_directory(candidate / "res", ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
     return sourceAssets;
+}
+
+std::string AppDelegate::firstMissingAsset(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> needed;
+    for (const std::string& atlas : atlasFiles())
+        needed.push_back("res/" + atlas);
+    for (const char* other : {"res/string_en.plist", "res/string_cn.plist"})
+        needed.emplace_back(other);
+    needed.push_back(std::string("sound/") + kMusic);
+    for (const std::string& file : needed) {
+        const fs::path path = fs::path(root) / file;
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary).good()) return file;
+    }
+    return {};
 }
 
 RunHooks AppDelegate::runHooks() {

@@ -34,8 +34,11 @@ public:
     static std::string usage();
     /// Checks the values of the game's own options; false with a message when one is bad.
     static bool checkOptions(const engine::RunOptions& options, std::string& error);
-    /// The assets folder: next to the program when installed, else the source tree's.
-    static std::string defaultAssetRoot(const char* argv0, const std::string& sourceAssets);
+    /// The assets folder: beside the program (a copied game), PREFIX/share/brumblet for a program in
+    /// PREFIX/bin (an installed one), else the source tree's.
+    static std::string defaultAssetRoot(const std::string& programFolder, const std::string& sourceAssets);
+    /// The first file a launch needs that the assets folder lacks or cannot read; empty when all are there.
+    static std::string firstMissingAsset(const std::string& root);
     engine::RunHooks runHooks();
 
     /// When the application last went to the background (epoch seconds).

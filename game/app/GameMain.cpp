@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 
+#include "engine/backend/Platform.h"
 #include "engine/runtime/MainLoop.h"
 
 #include <cstdio>
@@ -39,7 +40,16 @@ int runGame(int argc, char** argv) {
         return 0;
     }
     if (options.assetRoot.empty())
-        options.assetRoot = AppDelegate::defaultAssetRoot(argc > 0 ? argv[0] : "", BRUMBLET_ASSET_DIR);
+        options.assetRoot = AppDelegate::defaultAssetRoot(engine::executableFolder(), BRUMBLET_ASSET_DIR);
+    // Checked before the application exists: a start without its pictures must store nothing (not even
+    // that the intro was seen).
+    if (const std::string missing = AppDelegate::firstMissingAsset(options.assetRoot); !missing.empty()) {
+        std::fprintf(stderr,
+                     "brumblet: the game's assets are missing or unreadable in %s (first missing: %s); "
+                     "--assets DIR names another folder\n",
+                     options.assetRoot.c_str(), missing.c_str());
+        return 1;
+    }
     // The display is checked before the application exists, so a start that cannot show anything
     // leaves no trace in the player's progress.
     if (!engine::startPlatform(options)) return 1;

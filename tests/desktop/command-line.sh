@@ -36,6 +36,19 @@ grep -q 'DISPLAY' "$work/err" && grep -q 'WAYLAND_DISPLAY' "$work/err" ||
   fail "the no-display message names neither DISPLAY nor WAYLAND_DISPLAY: $(cat "$work/err")"
 [ ! -e "$work/d1/UserDefault.sqlite" ] || fail "a start without a display stored progress"
 
+# Missing assets: the folder and the first missing file named, a failed exit, nothing stored.
+mkdir -p "$work/no-assets/res"
+expect 1 '' "no-assets.*res/rolesAction.plist" -- --headless --assets "$work/no-assets" --data-dir "$work/d2"
+[ ! -e "$work/d2/UserDefault.sqlite" ] || fail "a start without assets stored progress"
+
+# A program in PREFIX/bin finds PREFIX/share/brumblet, whatever the working folder.
+mkdir -p "$work/prefix/bin" "$work/prefix/share"
+cp "$game" "$work/prefix/bin/brumblet"
+ln -s "$(dirname "$0")/../../assets" "$work/prefix/share/brumblet"
+(cd / && "$work/prefix/bin/brumblet" --headless --frames 30 --data-dir "$work/d3" >/dev/null 2>"$work/err")
+rc=$?
+[ "$rc" -eq 0 ] || fail "the program in PREFIX/bin exited $rc: $(cat "$work/err")"
+
 # A relative XDG_DATA_HOME is ignored: progress goes under $HOME instead of below the working folder.
 mkdir -p "$work/home" "$work/cwd"
 (cd "$work/cwd" && HOME="$work/home" XDG_DATA_HOME=relative "$game" --headless --frames 2 >/dev/null 2>&1)
