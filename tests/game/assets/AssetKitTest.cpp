@@ -1,6 +1,7 @@
 // Every name the game looks up must resolve in the shipped assets: frames in the atlases loaded at
 // start-up, files on the search paths, decodable sounds, loadable particle files and complete string tables.
 #include "engine/backend/AudioDevice.h"
+#include "engine/backend/ImageCodec.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/PlistReader.h"
@@ -143,6 +144,32 @@ TEST_F(AssetKit, BothStringTablesHoldEveryKey) {
         EXPECT_NE(share.find("%d"), std::string::npos) << table;
         EXPECT_EQ(share.find('%'), share.rfind('%')) << table;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssetKit, TheScene6StairsAreSeparateStepsSoTheirWipeNeverShowsACutOutline) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("scene5.plist"));
+    SpriteFrame* stairs = SpriteFrameCache::getInstance()->getSpriteFrameByName("bg6_louti.png");
+    ASSERT_TRUE(stairs);
+    auto bytes = FileUtils::getInstance()->getContents("scene5.png");
+    ASSERT_TRUE(bytes);
+    const Image atlas = decodeImage(*bytes);
+    ASSERT_FALSE(atlas.empty());
+    const Rect r = stairs->getRect();
+    // Count the runs of columns that hold anything: one per step, with clear columns between them.
+    int runs = 0;
+    bool inside = false;
+    for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width); ++x) {
+        bool drawn = false;
+        for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height) && !drawn; ++y)
+            drawn = atlas.pixel(x, y)[3] > 8;
+        if (drawn && !inside) ++runs;
+        inside = drawn;
+    }
+    EXPECT_EQ(runs, 7);
 }
 
 } // namespace

@@ -384,19 +384,19 @@ def meteor():
 
 
 def stairs():
+    """Floating steps, each a block of its own with a gap to the next: the scene reveals them from the
+    left, so at any moment it shows whole steps and the one coming in, never a cut-open outline."""
     w, h = 560, 220
     c = Canvas(w, h)
-    g = c.layer()
-    steps = 7
-    sw = (w - 20) / steps
+    steps, gap = 7, 10
+    sw = (w - 20 - gap * (steps - 1)) / steps
     for i in range(steps):
-        x0 = 10 + i * sw
-        top = h - 20 - (i + 1) * (h - 40) / steps
-        g.rect(x0, top, x0 + sw + 1, h - 6, [(255, 214, 236), (214, 226, 255), (220, 250, 230)][i % 3])
-    c.paste(g.outlined(3))
-    for i in range(steps):
-        x0 = 10 + i * sw
-        top = h - 20 - (i + 1) * (h - 40) / steps
-        c.rect(x0, top, x0 + sw, top + 8, (255, 255, 255, 200))
-        c.star(x0 + sw / 2, top + 24, 6, 2.5, 4, (255, 236, 140))
+        x0 = 10 + i * (sw + gap)
+        top = h - 24 - (i + 1) * (h - 44) / steps
+        col = [(255, 214, 236), (214, 226, 255), (220, 250, 230)][i % 3]
+        g = c.layer()
+        g.rrect(x0, top, x0 + sw, top + 34, 9, col)
+        c.paste(g.outlined(3))
+        c.rrect(x0 + 6, top + 5, x0 + sw - 6, top + 11, 3, (255, 255, 255, 210))
+        c.star(x0 + sw / 2, top + 22, 5, 2.2, 4, (255, 236, 140))
     return c.result()
