@@ -108,9 +108,7 @@ void GameScene::initData() {
     obstacleList.clear();
     sceneryList.clear();
     activeSpriteList.clear();
-    rainList.clear();
-    snowList.clear();
-    meteorList.clear();
+    weather_.forgetDrops();
     isTheSameDay();
 
     initPillar();

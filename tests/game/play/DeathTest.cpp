@@ -325,7 +325,7 @@ TEST_F(DeathTest, TheWeatherComesBackWithARevive) {
     seconds(1.5f);
     ASSERT_FALSE(layer->isDead);
     EXPECT_TRUE(layer->isScheduled(GameScene::kTimerCreateRain));
-    const size_t drops = layer->rainList.size();
+    const size_t drops = layer->weather().drops(WeatherKind::Rain).size();
     seconds(2.0f);
-    EXPECT_GT(layer->rainList.size(), drops) << "it rains again";
+    EXPECT_GT(layer->weather().drops(WeatherKind::Rain).size(), drops) << "it rains again";
 }
