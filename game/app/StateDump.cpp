@@ -79,7 +79,7 @@ Json::Value playJson(const GameScene& play) {
     v["rolesOnPillar"] = play.rolesOnPillar;
     v["speedFactor"] = play.speedFactor;
     v["speedStage"] = play.speedStage;
-    v["motionScale"] = play.motionScale;
+    v["motionScale"] = play.motionScale();
     Json::Value built(Json::arrayValue);
     for (bool b : play.sceneBuilt)
         built.append(b);

@@ -8,6 +8,7 @@
 #include "play/GameObstacles.h"
 #include "play/GameRoles.h"
 #include "play/GameSprite.h"
+#include "scenery/RunEffects.h"
 #include "scenery/RunWeather.h"
 
 #include <array>
@@ -194,17 +195,20 @@ public:
     void screenShoot(const std::string& fileName, engine::Node* node);
     void playSoundsFall();
 
-    // ---- Trails, hit bursts, new-best celebration ---------------------------------------------------
-    float motionScale = 1.0f;
-    int startBest = 0;
-    bool celebrated = false;
-    int celebrationStep = 0;
+    // ---- Trails, hit bursts, new-best celebration (scenery/RunEffects.cpp) ---------------------------
+    RunEffects& effects() { return effects_; }
+    const RunEffects& effects() const { return effects_; }
+    /// Scales the run's motion: the celebration's slow motion, the revive's rush.
+    float motionScale() const { return effects_.motionScale(); }
 
     void setMyTimerCreateAction(float dt);
-    void obstaclesTailAction();
-    void rolesTailAction();
-    void collsionEffect(int unused, engine::Sprite* obstacle, int kind);
-    void endSounds();
+    void obstaclesTailAction() { effects_.blockTrails(); }
+    void rolesTailAction() { effects_.monsterTrails(); }
+    /// Kind 1 is the burst of an eaten block; there is no other.
+    void collsionEffect(int, engine::Sprite* obstacle, int kind) {
+        if (kind == 1) effects_.burstAt(obstacle);
+    }
+    void endSounds() { effects_.nextFireworks(); }
 
     // ---- Achievements -------------------------------------------------------------------------------
     int acheTopScore = 0, acheAllScore = 0, acheDeathCount = 0, acheCollision = 0;
@@ -286,6 +290,7 @@ public:
 private:
     BlockRef pacer_, lastWaveBlock_, guideBlock_;
     RunWeather weather_{*this};
+    RunEffects effects_{*this};
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::Ptr<engine::Sprite> goalIcon_;
 };

@@ -191,10 +191,10 @@ TEST_P(ReviveTest, ASharedOfferRevivesWithTheRushThenTheNextDeathEndsTheRun) {
     seconds(0.5f);
     EXPECT_LT(layer->roleHolderA->getPosition().distance(layer->rolePoints[1]), 0.01f);
     EXPECT_LT(layer->roleHolderB->getPosition().distance(layer->rolePoints[0]), 0.01f);
-    EXPECT_FLOAT_EQ(layer->motionScale, 3.0f);
+    EXPECT_FLOAT_EQ(layer->motionScale(), 3.0f);
     EXPECT_TRUE(layer->isScheduled(GameScene::kTimerCreateObs)) << "the run moves again";
     seconds(2.6f);
-    EXPECT_FLOAT_EQ(layer->motionScale, 1.0f);
+    EXPECT_FLOAT_EQ(layer->motionScale(), 1.0f);
     EXPECT_TRUE(layer->roleBaseA->isVisible());
     EXPECT_TRUE(layer->roleBodyA->getActionByTag(GameRoles::kTagWalk));
     EXPECT_FALSE(layer->roleBodyB->getActionByTag(GameRoles::kTagImmortal));
