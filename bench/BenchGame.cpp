@@ -243,7 +243,7 @@ HeavyContents heavyContents(const GameScene& play) {
         ++c.blocks;
     }
     c.trailPuffs += puffsUnder(play.roleBodyA.get()) + puffsUnder(play.roleBodyB.get());
-    c.meteors = play.meteorList.size();
+    c.meteors = play.weather().drops(WeatherKind::Meteor).size();
     c.spirits = play.activeSpriteList.size();
     return c;
 }

@@ -79,7 +79,7 @@ Json::Value playJson(const GameScene& play) {
     v["rolesOnPillar"] = play.rolesOnPillar;
     v["speedFactor"] = play.speedFactor;
     v["speedStage"] = play.speedStage;
-    v["motionScale"] = play.motionScale;
+    v["motionScale"] = play.motionScale();
     Json::Value built(Json::arrayValue);
     for (bool b : play.sceneBuilt)
         built.append(b);
@@ -88,9 +88,9 @@ Json::Value playJson(const GameScene& play) {
     v["obstacleList"] = static_cast<Json::UInt64>(play.obstacleList.size());
     v["sceneryList"] = static_cast<Json::UInt64>(play.sceneryList.size());
     v["activeSpriteList"] = static_cast<Json::UInt64>(play.activeSpriteList.size());
-    v["rainList"] = static_cast<Json::UInt64>(play.rainList.size());
-    v["snowList"] = static_cast<Json::UInt64>(play.snowList.size());
-    v["meteorList"] = static_cast<Json::UInt64>(play.meteorList.size());
+    v["rainList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Rain).size());
+    v["snowList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Snow).size());
+    v["meteorList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Meteor).size());
     return v;
 }
 

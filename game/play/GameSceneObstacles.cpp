@@ -216,9 +216,9 @@ void GameScene::obstaclesMove() {
     Director* d = Director::getInstance();
     const float h = d->getVisibleSize().height;
     const float oy = d->getVisibleOrigin().y;
-    const float blockStep = kFallPerFrame * (data->guideMode ? 1.0f : motionScale) * speedFactor;
-    const float spiritStep =
-        data->guideMode ? kGuideSpiritFallPerFrame * speedFactor : kFallPerFrame * motionScale * speedFactor;
+    const float blockStep = kFallPerFrame * (data->guideMode ? 1.0f : motionScale()) * speedFactor;
+    const float spiritStep = data->guideMode ? kGuideSpiritFallPerFrame * speedFactor
+                                             : kFallPerFrame * motionScale() * speedFactor;
 
     NodeList<GameObstacles> fallen;
     std::erase_if(obstacleList, [&](const Ptr<GameObstacles>& block) {

@@ -57,7 +57,7 @@ void GameScene::initPillar() {
 }
 
 void GameScene::pillarMove() {
-    const float step = kTrunkStep * motionScale * speedFactor;
+    const float step = kTrunkStep * motionScale() * speedFactor;
     pillar1->setPositionY(pillar1->getPositionY() - step);
     pillar2->setPositionY(pillar2->getPositionY() - step);
     if (pillar1->getPositionY() + pillar1->getContentSize().height < 0) {

@@ -68,7 +68,7 @@ TEST_F(PlaySceneTest, TrunkLeapfrogsWithOverlapAndCarriesTheFlowerKind) {
     EXPECT_EQ(play->flowerKind, 3); // only piece 2 rolls
 
     // The motion and speed multipliers scale the step.
-    play->motionScale = 0.5f;
+    play->effects().setMotionScale(0.5f);
     play->speedFactor = 2.0f;
     const float before = p2->getPositionY();
     play->pillarMove();

@@ -173,7 +173,7 @@ TEST_P(FallTest, BlocksAndSpiritsFallByTheirSteps) {
     freeze();
     const FallCase c = GetParam();
     GameData::getInstance()->guideMode = c.guide;
-    layer->motionScale = c.motion;
+    layer->effects().setMotionScale(c.motion);
     layer->speedFactor = c.speed;
     GameObstacles* block = putBlock(2, Vec2(100, 600));
     GameSprite* spirit = putSpirit(1, Vec2(300, 600));
