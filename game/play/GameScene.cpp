@@ -105,7 +105,6 @@ void GameScene::initData() {
 
     data->score = 0;
     obstacleList.clear();
-    sceneryList.clear();
     activeSpriteList.clear();
     weather_.forgetDrops();
     isTheSameDay();

@@ -9,6 +9,7 @@
 #include "play/GameRoles.h"
 #include "play/GameSprite.h"
 #include "scenery/RunEffects.h"
+#include "scenery/RunScenery.h"
 #include "scenery/RunWeather.h"
 
 #include <array>
@@ -72,7 +73,10 @@ public:
     void initPillar();
     void pillarMove();
     void initFlowerOnPillars(int piece);
-    void initSprite(int first, engine::Node* lowerPanel, engine::Node* upperPanel);
+    /// The seven spirits of a scene over its two panels (the scene builders call it).
+    void initSprite(int first, engine::Node* lowerPanel, engine::Node* upperPanel) {
+        scenery_.placeSpirits(first, lowerPanel, upperPanel);
+    }
 
     // ---- Monsters (GameScene.cpp: initRoles) --------------------------------------------------------
     engine::Ptr<GameRoles> roleHolderA, roleHolderB;
@@ -119,24 +123,22 @@ public:
     void obstaclesMove();
     // setMyTimerCreateObs, the wave timer, lives with the other timers below.
 
-    // ---- Scenery and speed steps --------------------------------------------------------------------
-    float speedFactor = 1.0f;
-    int speedStage = 0;
-    std::array<bool, 5> sceneBuilt{}; ///< scenes 2..6
-    bool secondSceneReached = false;
-    bool specialSpiritPlaced = false;
-    NodeList<> sceneryList;
+    // ---- Scenery and speed steps (scenery/RunScenery.cpp) -------------------------------------------
+    RunScenery& scenery() { return scenery_; }
+    const RunScenery& scenery() const { return scenery_; }
+    /// How much faster than at the start the run moves.
+    float speedFactor() const { return scenery_.progress().speedFactor; }
     /// Spirits that have scrolled onto the screen: from then on they fall with the blocks and can be caught.
     NodeList<GameSprite> activeSpriteList;
 
-    void initBackground();
-    void initBackgroundTwo();
-    void initBackgroundThree();
-    void initBackgroundFour();
-    void initBackgroundFive();
-    void initBackgroundSix();
-    void backgroundMove();
-    void controlBackgroundTwo();
+    void initBackground() { scenery_.build(1); }
+    void initBackgroundTwo() { scenery_.build(2); }
+    void initBackgroundThree() { scenery_.build(3); }
+    void initBackgroundFour() { scenery_.build(4); }
+    void initBackgroundFive() { scenery_.build(5); }
+    void initBackgroundSix() { scenery_.build(6); }
+    void backgroundMove() { scenery_.scroll(); }
+    void controlBackgroundTwo() { scenery_.checkPanels(); }
 
     // ---- Weather (scenery/RunWeather.cpp) -----------------------------------------------------------
     const RunWeather& weather() const { return weather_; }
@@ -291,6 +293,7 @@ private:
     BlockRef pacer_, lastWaveBlock_, guideBlock_;
     RunWeather weather_{*this};
     RunEffects effects_{*this};
+    RunScenery scenery_{*this};
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::Ptr<engine::Sprite> goalIcon_;
 };
