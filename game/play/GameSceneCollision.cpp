@@ -97,7 +97,7 @@ void GameScene::handleBlockContact(GameRoles* role, GameObstacles* block) {
 
 void GameScene::collisionCallBack(GameObstacles* block) {
     GameData* data = GameData::getInstance();
-    Ptr<GameObstacles> keep(block);
+    auto keep = Ptr<GameObstacles>::share(block);
     if (data->guideMode) {
         guideStage = 2;
         guideCanResume = true;
@@ -176,7 +176,7 @@ void GameScene::collisionWithSprite() {
 }
 
 void GameScene::collectSpirit(GameSprite* spirit, bool byA) {
-    Ptr<GameSprite> keep(spirit);
+    auto keep = Ptr<GameSprite>::share(spirit);
     playSounds("hitSprite.mp3");
     std::erase_if(activeSpriteList, [spirit](const Ptr<GameSprite>& n) { return n.get() == spirit; });
     collisionWithSprite(spirit);

@@ -185,7 +185,7 @@ void GameScene::initObstaclesAgin() {
         block->setTag(kTagWaveBlock);
         block->setPosition(Vec2(laneSpot(flySpawnPoints, right).x, y));
         addChild(block, kZBlock);
-        obstacleList.emplace_back(block);
+        obstacleList.push_back(Ptr<GameObstacles>::share(block));
     };
     place(first, firstRight);
     place(second, !firstRight);

@@ -152,7 +152,7 @@ void GameScene::controlBackgroundTwo() {
     if (!sceneBuilt[4] && belowScreen(SceneTags::kUpperPanel[4])) initBackgroundSix();
 
     // The last scene repeats for as long as the run lasts.
-    Ptr<Node> lastLower = getChildByTag(SceneTags::kSixLowerPanel);
+    auto lastLower = Ptr<Node>::share(getChildByTag(SceneTags::kSixLowerPanel));
     if (lastLower && lastLower->getPositionY() + lastLower->getContentSize().height < kRepeatEdge) {
         std::erase_if(sceneryList, [&](const Ptr<Node>& n) { return n.get() == lastLower.get(); });
         lastLower->removeFromParentAndCleanup(true);
