@@ -46,7 +46,7 @@ void GameScene::checkcollision() {
     if (!roleHolderA || !roleHolderB) return;
     // B is asked first; one contact per frame keeps a death and an eat from happening together.
     for (GameRoles* role : {roleHolderB.get(), roleHolderA.get()}) {
-        for (const Ptr<GameObstacles>& block : obstacleList) {
+        for (const Ptr<GameObstacles>& block : obstacleList()) {
             if (!touches(role, block)) continue;
             const Ptr<GameObstacles> keep = block; // the contact may take it out of the list
             handleBlockContact(role, keep);
@@ -113,8 +113,7 @@ void GameScene::collisionCallBack(GameObstacles* block) {
     addScore(block);
 
     block->stopActionByTag(kTagBlockMove);
-    std::erase_if(obstacleList, [block](const Ptr<GameObstacles>& n) { return n.get() == block; });
-    block->removeFromParentAndCleanup(true);
+    spawner_.removeBlock(block);
 }
 
 void GameScene::playCollisionSounds() {
@@ -148,10 +147,10 @@ void GameScene::collisionWithSprite() {
     if (!roleHolderA || !roleHolderB) return;
     const bool guide = GameData::getInstance()->guideMode;
     const float h = Director::getInstance()->getVisibleSize().height;
-    const NodeList<GameSprite> spirits = activeSpriteList; // collecting edits the list
+    const NodeList<GameSprite> spirits = activeSpriteList(); // collecting edits the list
     for (const auto& spirit : spirits) {
         // A spirit and a block that spawned overlapping are pulled apart while still high up.
-        for (const auto& block : obstacleList) {
+        for (const auto& block : obstacleList()) {
             if (!touches(spirit, block)) continue;
             if (spirit->getPositionY() < block->getPositionY()) {
                 if (block->getPositionY() > 0.8f * h)
@@ -178,7 +177,7 @@ void GameScene::collisionWithSprite() {
 void GameScene::collectSpirit(GameSprite* spirit, bool byA) {
     auto keep = Ptr<GameSprite>::share(spirit);
     playSounds("hitSprite.mp3");
-    std::erase_if(activeSpriteList, [spirit](const Ptr<GameSprite>& n) { return n.get() == spirit; });
+    spawner_.removeSpirit(spirit);
     collisionWithSprite(spirit);
     spirit->setAnchorPoint(Vec2(0.5f, 0.5f));
     auto flyAway =

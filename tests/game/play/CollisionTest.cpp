@@ -20,12 +20,12 @@ TEST_F(BlockRunTest, WhenBothMonstersTouchBlocksOnlyBsContactCountsThatFrame) {
     GameObstacles* forA = putBlock(data()->roleColorA, inside(layer->roleHolderA));
     GameObstacles* forB = putBlock(data()->roleColorB, inside(layer->roleHolderB));
     layer->checkcollision();
-    EXPECT_FALSE(inList(layer->obstacleList, forB));
-    EXPECT_TRUE(inList(layer->obstacleList, forA));
+    EXPECT_FALSE(inList(layer->obstacleList(), forB));
+    EXPECT_TRUE(inList(layer->obstacleList(), forA));
     EXPECT_EQ(data()->score, 1);
     EXPECT_EQ(layer->comboLevel, 1) << "B's eats do not climb the scale";
     layer->checkcollision();
-    EXPECT_FALSE(inList(layer->obstacleList, forA));
+    EXPECT_FALSE(inList(layer->obstacleList(), forA));
     EXPECT_EQ(data()->score, 2);
     EXPECT_EQ(layer->comboLevel, 2);
 }
@@ -38,7 +38,7 @@ TEST_F(BlockRunTest, DuringTheReviveRushAWrongBlockIsEaten) {
     GameObstacles* wrong = putBlock(data()->roleColorA, inside(layer->roleHolderB));
     layer->checkcollision();
     EXPECT_FALSE(layer->isDead);
-    EXPECT_FALSE(inList(layer->obstacleList, wrong));
+    EXPECT_FALSE(inList(layer->obstacleList(), wrong));
     EXPECT_EQ(data()->score, 1);
     EXPECT_EQ(layer->comboLevel, 1);
 }
@@ -49,13 +49,13 @@ TEST_P(WrongBlockTest, AWrongOrSpecialBlockKillsAndStopsTheRun) {
     const auto [hitA, colour] = GetParam();
     GameRoles* role = hitA ? layer->roleHolderA : layer->roleHolderB;
     const int tag = colour == 0 ? (hitA ? data()->roleColorB : data()->roleColorA) : colour;
-    layer->obstacleList.clear();
+    layer->spawner().clearBlocks();
     GameObstacles* block = putBlock(tag, inside(role));
     testsupport::clearAudioCalls();
     layer->checkcollision();
 
     EXPECT_TRUE(layer->isDead);
-    EXPECT_TRUE(inList(layer->obstacleList, block));
+    EXPECT_TRUE(inList(layer->obstacleList(), block));
     EXPECT_EQ(data()->score, 0);
     EXPECT_EQ(effects(), std::vector<std::string>{"deathHit.mp3"});
     EXPECT_FALSE(layer->isScheduled(GameScene::kTimerCreateObs));
@@ -122,7 +122,7 @@ TEST_P(SpiritTest, ASpiritScoresTenAndOnlyEverRaisesTheCollection) {
     layer->collisionWithSprite();
     EXPECT_EQ(data()->score, 10);
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(kKeyCollision), c.expectStored);
-    EXPECT_FALSE(inList(layer->activeSpriteList, spirit));
+    EXPECT_FALSE(inList(layer->activeSpriteList(), spirit));
     EXPECT_EQ(effects(), std::vector<std::string>{"hitSprite.mp3"});
     auto held = Ptr<Node>::share(spirit);
     engine.step(40); // flies to the goal icon and goes
@@ -137,8 +137,8 @@ TEST_F(BlockRunTest, ASpiritTouchingBothIsTakenByBAndEndsTheScan) {
     GameSprite* first = putSpirit(1, inside(layer->roleHolderB));
     GameSprite* second = putSpirit(2, inside(layer->roleHolderA));
     layer->collisionWithSprite();
-    EXPECT_FALSE(inList(layer->activeSpriteList, first));
-    EXPECT_TRUE(inList(layer->activeSpriteList, second)) << "a spirit collected by B ends the frame's scan";
+    EXPECT_FALSE(inList(layer->activeSpriteList(), first));
+    EXPECT_TRUE(inList(layer->activeSpriteList(), second)) << "a spirit collected by B ends the frame's scan";
     EXPECT_EQ(data()->score, 10);
 }
 
