@@ -271,11 +271,6 @@ void GameScene::setMyTimerOpenUpdate(float) {
     scheduleUpdate();
 }
 
-void GameScene::setMyTimerControl(float) {
-    comboLevel = 1;
-    unschedule(kTimerControl);
-}
-
 void GameScene::runDelayed(float seconds, std::function<void()> then) {
     runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(then))));
 }

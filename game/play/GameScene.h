@@ -7,6 +7,7 @@
 #include "play/GameObstacles.h"
 #include "play/GameRoles.h"
 #include "play/GameSprite.h"
+#include "play/RunCollision.h"
 #include "play/RunSpawner.h"
 #include "scenery/RunEffects.h"
 #include "scenery/RunScenery.h"
@@ -153,25 +154,28 @@ public:
     /// Starts the current weather's timer again (a death stops every timer; a revive restarts it).
     void resumeWeather() { weather_.resume(); }
 
-    // ---- Collision and scoring ----------------------------------------------------------------------
-    int comboLevel = 1;
+    // ---- Collision and scoring (RunCollision.cpp) ----------------------------------------------------
+    const RunCollision& collision() const { return collision_; }
 
-    void checkcollision();
-    void collisionCallBack(GameObstacles* block);
-    void playCollisionSounds();
-    void addScore(engine::Node* node);
-    void goalAction(engine::Sprite* ripple);
+    void checkcollision() { collision_.checkcollision(); }
+    void collisionCallBack(GameObstacles* block) { collision_.collisionCallBack(block); }
+    void playCollisionSounds() { collision_.playCollisionSounds(); }
+    void addScore(engine::Node* node) { collision_.addScore(node); }
+    void goalAction(engine::Sprite* ripple) { collision_.goalAction(ripple); }
     /// Spirit handling of a moving frame: collects every on-screen spirit a monster touches.
-    void collisionWithSprite();
+    void collisionWithSprite() { collision_.collisionWithSprite(); }
     /// Scores one collected spirit and raises the stored collection progress.
-    void collisionWithSprite(GameSprite* spirit);
-    void adjustPositionCollision(int who, GameObstacles* block);
+    void collisionWithSprite(GameSprite* spirit) { collision_.collisionWithSprite(spirit); }
+    void adjustPositionCollision(int who, GameObstacles* block) {
+        collision_.adjustPositionCollision(who, block);
+    }
     /// One monster touching one block: eat, tutorial freeze, or death.
-    void handleBlockContact(GameRoles* role, GameObstacles* block);
+    void handleBlockContact(GameRoles* role, GameObstacles* block) {
+        collision_.handleBlockContact(role, block);
+    }
     /// Takes a touched spirit off the screen list, scores it and flies it to the goal icon.
-    void collectSpirit(GameSprite* spirit, bool byA);
-    /// The chime reset (body with the other timers in GameScene.cpp).
-    void setMyTimerControl(float dt);
+    void collectSpirit(GameSprite* spirit, bool byA) { collision_.collectSpirit(spirit, byA); }
+    void setMyTimerControl(float dt) { collision_.setMyTimerControl(dt); }
 
     // ---- Death, revival, end of run and the pause button --------------------------------------------
     bool isDead = false;
@@ -290,6 +294,7 @@ private:
     RunEffects effects_{*this};
     RunScenery scenery_{*this};
     RunSpawner spawner_{*this};
+    RunCollision collision_{*this};
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::Ptr<engine::Sprite> goalIcon_;
 };

@@ -23,11 +23,11 @@ TEST_F(BlockRunTest, WhenBothMonstersTouchBlocksOnlyBsContactCountsThatFrame) {
     EXPECT_FALSE(inList(layer->obstacleList(), forB));
     EXPECT_TRUE(inList(layer->obstacleList(), forA));
     EXPECT_EQ(data()->score, 1);
-    EXPECT_EQ(layer->comboLevel, 1) << "B's eats do not climb the scale";
+    EXPECT_EQ(layer->collision().comboLevel(), 1) << "B's eats do not climb the scale";
     layer->checkcollision();
     EXPECT_FALSE(inList(layer->obstacleList(), forA));
     EXPECT_EQ(data()->score, 2);
-    EXPECT_EQ(layer->comboLevel, 2);
+    EXPECT_EQ(layer->collision().comboLevel(), 2);
 }
 
 TEST_F(BlockRunTest, DuringTheReviveRushAWrongBlockIsEaten) {
@@ -40,7 +40,7 @@ TEST_F(BlockRunTest, DuringTheReviveRushAWrongBlockIsEaten) {
     EXPECT_FALSE(layer->isDead);
     EXPECT_FALSE(inList(layer->obstacleList(), wrong));
     EXPECT_EQ(data()->score, 1);
-    EXPECT_EQ(layer->comboLevel, 1);
+    EXPECT_EQ(layer->collision().comboLevel(), 1);
 }
 
 class WrongBlockTest : public BlockRunTest, public ::testing::WithParamInterface<std::pair<bool, int>> {};
@@ -104,7 +104,7 @@ TEST_F(BlockRunTest, TheChimeStopsClimbingAtTheTopOfTheScale) {
     ASSERT_EQ(played.size(), 14u);
     EXPECT_EQ(played[10], "Plinkchime_12.mp3");
     EXPECT_EQ(played[13], "Plinkchime_12.mp3");
-    EXPECT_EQ(layer->comboLevel, 11);
+    EXPECT_EQ(layer->collision().comboLevel(), 11);
 }
 
 struct SpiritCase {
