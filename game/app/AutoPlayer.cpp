@@ -190,7 +190,7 @@ void AutoPlayer::decide(GameScene& scene, uint64_t steps) {
     const int leftColour = aLeft ? a->getMyTag() : b->getMyTag();
     const int rightColour = aLeft ? b->getMyTag() : a->getMyTag();
     const Size size = a->getBoundingBox().size;
-    const float step = std::max(1.0f, kBlockStep * scene.motionScale * scene.speedFactor);
+    const float step = std::max(1.0f, kBlockStep * scene.motionScale() * scene.speedFactor());
     const float y = scene.rolePoints[0].y;
     auto danger = [&](const GameScene::PointPair& lanes, int left, int right) {
         return threatAt(scene, Vec2(lanes[0].x, y), size, left, step).bad ||

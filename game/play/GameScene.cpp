@@ -59,7 +59,6 @@ GameScene::GameScene() {
     store->setIntegerForKey(kKeyFirstGameScene, 1);
     data->menuLocked = 0;
     data->shareReviveRequested = 0;
-    startBest = store->getIntegerForKey(kKeyTopScore, 0);
     saveAcheBeforeGame();
 }
 
@@ -106,11 +105,8 @@ void GameScene::initData() {
 
     data->score = 0;
     obstacleList.clear();
-    sceneryList.clear();
     activeSpriteList.clear();
-    rainList.clear();
-    snowList.clear();
-    meteorList.clear();
+    weather_.forgetDrops();
     isTheSameDay();
 
     initPillar();
@@ -226,11 +222,7 @@ void GameScene::initRoles(int mode) {
 void GameScene::update(float) {
     GameData* data = GameData::getInstance();
     acheCheck();
-    if (UserDefault::getInstance()->getIntegerForKey(kKeyTopScore, 0) < data->score && !celebrated) {
-        celebrated = true;
-        // A player without any best score yet gets no fireworks.
-        if (startBest != 0) endSounds();
-    }
+    effects_.watchForNewBest(data->score, UserDefault::getInstance()->getIntegerForKey(kKeyTopScore, 0));
     guideFrameChecks();
     if (!isRunning) return;
     moveDown();

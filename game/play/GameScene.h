@@ -8,6 +8,9 @@
 #include "play/GameObstacles.h"
 #include "play/GameRoles.h"
 #include "play/GameSprite.h"
+#include "scenery/RunEffects.h"
+#include "scenery/RunScenery.h"
+#include "scenery/RunWeather.h"
 
 #include <array>
 #include <functional>
@@ -70,7 +73,10 @@ public:
     void initPillar();
     void pillarMove();
     void initFlowerOnPillars(int piece);
-    void initSprite(int first, engine::Node* lowerPanel, engine::Node* upperPanel);
+    /// The seven spirits of a scene over its two panels (the scene builders call it).
+    void initSprite(int first, engine::Node* lowerPanel, engine::Node* upperPanel) {
+        scenery_.placeSpirits(first, lowerPanel, upperPanel);
+    }
 
     // ---- Monsters (GameScene.cpp: initRoles) --------------------------------------------------------
     engine::Ptr<GameRoles> roleHolderA, roleHolderB;
@@ -117,43 +123,39 @@ public:
     void obstaclesMove();
     // setMyTimerCreateObs, the wave timer, lives with the other timers below.
 
-    // ---- Scenery and speed steps --------------------------------------------------------------------
-    float speedFactor = 1.0f;
-    int speedStage = 0;
-    std::array<bool, 5> sceneBuilt{}; ///< scenes 2..6
-    bool secondSceneReached = false;
-    bool specialSpiritPlaced = false;
-    NodeList<> sceneryList;
+    // ---- Scenery and speed steps (scenery/RunScenery.cpp) -------------------------------------------
+    RunScenery& scenery() { return scenery_; }
+    const RunScenery& scenery() const { return scenery_; }
+    /// How much faster than at the start the run moves.
+    float speedFactor() const { return scenery_.progress().speedFactor; }
     /// Spirits that have scrolled onto the screen: from then on they fall with the blocks and can be caught.
     NodeList<GameSprite> activeSpriteList;
 
-    void initBackground();
-    void initBackgroundTwo();
-    void initBackgroundThree();
-    void initBackgroundFour();
-    void initBackgroundFive();
-    void initBackgroundSix();
-    void backgroundMove();
-    void controlBackgroundTwo();
+    void initBackground() { scenery_.build(1); }
+    void initBackgroundTwo() { scenery_.build(2); }
+    void initBackgroundThree() { scenery_.build(3); }
+    void initBackgroundFour() { scenery_.build(4); }
+    void initBackgroundFive() { scenery_.build(5); }
+    void initBackgroundSix() { scenery_.build(6); }
+    void backgroundMove() { scenery_.scroll(); }
+    void controlBackgroundTwo() { scenery_.checkPanels(); }
 
-    // ---- Weather ------------------------------------------------------------------------------------
-    NodeList<engine::Sprite> rainList, snowList, meteorList;
+    // ---- Weather (scenery/RunWeather.cpp) -----------------------------------------------------------
+    const RunWeather& weather() const { return weather_; }
 
-    void createRain();
-    void createSnow();
-    void createMeteor();
-    void setMyTimerCreateRain(float dt);
-    void setMyTimerCreateSnow(float dt);
-    void setMyTimerCreateMeteor(float dt);
-    void rainMove();
-    void snowMove();
-    void meteorMove();
-    /// Starts the timer of one weather (0 rain, 1 snow, 2 meteors) and stops the others; the weather
-    /// runs until the next scene's build changes it.
-    void startWeather(int kind);
+    void createRain() { weather_.addWave(WeatherKind::Rain); }
+    void createSnow() { weather_.addWave(WeatherKind::Snow); }
+    void createMeteor() { weather_.addWave(WeatherKind::Meteor); }
+    void setMyTimerCreateRain(float) { createRain(); }
+    void setMyTimerCreateSnow(float) { createSnow(); }
+    void setMyTimerCreateMeteor(float) { createMeteor(); }
+    void rainMove() { weather_.move(WeatherKind::Rain); }
+    void snowMove() { weather_.move(WeatherKind::Snow); }
+    void meteorMove() { weather_.move(WeatherKind::Meteor); }
+    /// Starts the timer of one weather (0 rain, 1 snow, 2 meteors) and stops the others.
+    void startWeather(int kind) { weather_.start(kind); }
     /// Starts the current weather's timer again (a death stops every timer; a revive restarts it).
-    void resumeWeather();
-    int currentWeather = -1; ///< the weather started last, -1 before any
+    void resumeWeather() { weather_.resume(); }
 
     // ---- Collision and scoring ----------------------------------------------------------------------
     int comboLevel = 1;
@@ -195,17 +197,20 @@ public:
     void screenShoot(const std::string& fileName, engine::Node* node);
     void playSoundsFall();
 
-    // ---- Trails, hit bursts, new-best celebration ---------------------------------------------------
-    float motionScale = 1.0f;
-    int startBest = 0;
-    bool celebrated = false;
-    int celebrationStep = 0;
+    // ---- Trails, hit bursts, new-best celebration (scenery/RunEffects.cpp) ---------------------------
+    RunEffects& effects() { return effects_; }
+    const RunEffects& effects() const { return effects_; }
+    /// Scales the run's motion: the celebration's slow motion, the revive's rush.
+    float motionScale() const { return effects_.motionScale(); }
 
     void setMyTimerCreateAction(float dt);
-    void obstaclesTailAction();
-    void rolesTailAction();
-    void collsionEffect(int unused, engine::Sprite* obstacle, int kind);
-    void endSounds();
+    void obstaclesTailAction() { effects_.blockTrails(); }
+    void rolesTailAction() { effects_.monsterTrails(); }
+    /// Kind 1 is the burst of an eaten block; there is no other.
+    void collsionEffect(int, engine::Sprite* obstacle, int kind) {
+        if (kind == 1) effects_.burstAt(obstacle);
+    }
+    void endSounds() { effects_.nextFireworks(); }
 
     // ---- Achievements -------------------------------------------------------------------------------
     int acheTopScore = 0, acheAllScore = 0, acheDeathCount = 0, acheCollision = 0;
@@ -286,6 +291,9 @@ public:
 
 private:
     BlockRef pacer_, lastWaveBlock_, guideBlock_;
+    RunWeather weather_{*this};
+    RunEffects effects_{*this};
+    RunScenery scenery_{*this};
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::Ptr<engine::Sprite> goalIcon_;
 };

@@ -77,7 +77,8 @@ void GameScene::initObstacles(int type) {
     if (type == 1 && waveSpecialAllowed) {
         ++innerBlockCount;
         const uint32_t draw = rand32();
-        if ((innerBlockCount == 1 || draw % 3 == 0) && secondSceneReached && !data->guideMode) {
+        if ((innerBlockCount == 1 || draw % 3 == 0) && scenery_.progress().secondSceneReached &&
+            !data->guideMode) {
             block = GameObstacles::create(GameObstacles::kKindSpecial);
             if (block) {
                 const int tint = block->setMyColor();
@@ -126,7 +127,8 @@ void GameScene::initObstacles(int type) {
 
 void GameScene::createTeShuFangKuai() {
     flyRowFirst = flyRowLast = flyRowMiddle = 1;
-    if (waveLength <= 2 || !secondSceneReached || GameData::getInstance()->guideMode) return;
+    if (waveLength <= 2 || !scenery_.progress().secondSceneReached || GameData::getInstance()->guideMode)
+        return;
     for (int* row : {&flyRowFirst, &flyRowLast, &flyRowMiddle}) {
         *row = static_cast<int>(rand32() % 3);
         // A wave with fly blocks is hard enough without special blocks on the trunk.
@@ -216,9 +218,9 @@ void GameScene::obstaclesMove() {
     Director* d = Director::getInstance();
     const float h = d->getVisibleSize().height;
     const float oy = d->getVisibleOrigin().y;
-    const float blockStep = kFallPerFrame * (data->guideMode ? 1.0f : motionScale) * speedFactor;
-    const float spiritStep =
-        data->guideMode ? kGuideSpiritFallPerFrame * speedFactor : kFallPerFrame * motionScale * speedFactor;
+    const float blockStep = kFallPerFrame * (data->guideMode ? 1.0f : motionScale()) * speedFactor();
+    const float spiritStep = data->guideMode ? kGuideSpiritFallPerFrame * speedFactor()
+                                             : kFallPerFrame * motionScale() * speedFactor();
 
     NodeList<GameObstacles> fallen;
     std::erase_if(obstacleList, [&](const Ptr<GameObstacles>& block) {

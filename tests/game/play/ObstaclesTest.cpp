@@ -71,7 +71,7 @@ TEST_F(BlockRunTest, SpecialAndFlyBlocksOnlyFromTheSecondScene) {
     for (bool second : {false, true}) {
         freeze();
         useRandom({3});
-        layer->secondSceneReached = second;
+        setSecondSceneReached(*layer, second);
         layer->waveSpecialAllowed = true;
         layer->innerBlockCount = 0;
         layer->initObstacles(1);
@@ -94,7 +94,7 @@ TEST_F(BlockRunTest, SpecialAndFlyBlocksOnlyFromTheSecondScene) {
 TEST_F(BlockRunTest, TheFirstInnerBlockOfASpecialWindowIsSpecialLaterOnesOnlyOnAThirdDraw) {
     freeze();
     useRandom({1}); // never 0 modulo 3
-    layer->secondSceneReached = true;
+    setSecondSceneReached(*layer, true);
     layer->waveSpecialAllowed = true;
     layer->innerBlockCount = 0;
     layer->initObstacles(1);
@@ -109,7 +109,7 @@ TEST_F(BlockRunTest, TheFirstInnerBlockOfASpecialWindowIsSpecialLaterOnesOnlyOnA
 TEST_F(BlockRunTest, WithLengthOneTheMiddleRowIsTheFirstRowAddedAfterTheStart) {
     freeze();
     useRandom({1});
-    layer->secondSceneReached = true;
+    setSecondSceneReached(*layer, true);
     layer->initObstacles(2);
     layer->flyRowMiddle = 0; // a short wave never draws fly rows itself
     engine.step(60);
@@ -173,8 +173,8 @@ TEST_P(FallTest, BlocksAndSpiritsFallByTheirSteps) {
     freeze();
     const FallCase c = GetParam();
     GameData::getInstance()->guideMode = c.guide;
-    layer->motionScale = c.motion;
-    layer->speedFactor = c.speed;
+    layer->effects().setMotionScale(c.motion);
+    setSpeedFactor(*layer, c.speed);
     GameObstacles* block = putBlock(2, Vec2(100, 600));
     GameSprite* spirit = putSpirit(1, Vec2(300, 600));
     layer->obstaclesMove();
