@@ -215,7 +215,7 @@ GameScene* startHeavyRun(uint64_t seed) {
         spirit->setAnchorPoint(right ? Vec2(0, 0) : Vec2(1, 0));
         spirit->setPosition(Vec2(play->spawnPoints[right ? 1 : 0].x, (0.6f + 0.3f * float(k)) * h));
         play->addChild(spirit, GameScene::kZSpirits);
-        play->activeSpriteList.emplace_back(spirit);
+        play->spawner().addSpirit(spirit);
     }
 
     play->setMyTimerCreateObs(0);
@@ -240,13 +240,13 @@ HeavyContents heavyContents(const GameScene& play) {
                 if (dynamic_cast<const GameObstacles*>(child.get())) ++n;
         return n;
     };
-    for (const Ptr<GameObstacles>& block : play.obstacleList) {
+    for (const Ptr<GameObstacles>& block : play.obstacleList()) {
         c.trailPuffs += puffsUnder(block.get());
         ++c.blocks;
     }
     c.trailPuffs += puffsUnder(play.roleBodyA.get()) + puffsUnder(play.roleBodyB.get());
     c.meteors = play.weather().drops(WeatherKind::Meteor).size();
-    c.spirits = play.activeSpriteList.size();
+    c.spirits = play.activeSpriteList().size();
     return c;
 }
 

@@ -86,9 +86,9 @@ Json::Value playJson(const GameScene& play) {
         built.append(b);
     v["sceneBuilt"] = built;
     v["secondSceneReached"] = progress.secondSceneReached;
-    v["obstacleList"] = static_cast<Json::UInt64>(play.obstacleList.size());
+    v["obstacleList"] = static_cast<Json::UInt64>(play.obstacleList().size());
     v["sceneryList"] = static_cast<Json::UInt64>(play.scenery().nodes().size());
-    v["activeSpriteList"] = static_cast<Json::UInt64>(play.activeSpriteList.size());
+    v["activeSpriteList"] = static_cast<Json::UInt64>(play.activeSpriteList().size());
     v["rainList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Rain).size());
     v["snowList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Snow).size());
     v["meteorList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Meteor).size());

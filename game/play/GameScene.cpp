@@ -104,8 +104,6 @@ void GameScene::initData() {
     const Vec2 o = d->getVisibleOrigin();
 
     data->score = 0;
-    obstacleList.clear();
-    activeSpriteList.clear();
     weather_.forgetDrops();
     isTheSameDay();
 
@@ -226,7 +224,7 @@ void GameScene::update(float) {
     guideFrameChecks();
     if (!isRunning) return;
     moveDown();
-    if (spawnInnerBlocks && !data->guideMode) controlCreateObstacles();
+    if (spawner_.state().spawnInnerBlocks && !data->guideMode) controlCreateObstacles();
     checkcollision();
     controlBackgroundTwo();
     refreshScoreLabel();
@@ -264,19 +262,13 @@ void GameScene::setMyTimerCreateAction(float) {
 }
 
 void GameScene::setMyTimerCreateObs(float) {
-    waveSpecialAllowed = true;
-    initObstacles(2);
+    spawner_.startWave();
 }
 
 void GameScene::setMyTimerOpenUpdate(float) {
     scheduleRunTimers();
     resumeWeather();
     scheduleUpdate();
-}
-
-void GameScene::setMyTimerControl(float) {
-    comboLevel = 1;
-    unschedule(kTimerControl);
 }
 
 void GameScene::runDelayed(float seconds, std::function<void()> then) {

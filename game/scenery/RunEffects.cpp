@@ -6,10 +6,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/services/UserDefault.h"
 #include "play/GameObstacles.h"
 #include "play/GameScene.h"
 #include "play/TintShine.h"
-#include "engine/services/UserDefault.h"
 
 #include <iterator>
 
@@ -85,7 +85,7 @@ bool RunEffects::inSlowMotion() const {
 }
 
 void RunEffects::blockTrails() {
-    for (const Ptr<GameObstacles>& block : run_.obstacleList) {
+    for (const Ptr<GameObstacles>& block : run_.obstacleList()) {
         if (block->getTag() == GameScene::kTagRidingSpirit) continue;
         auto puff = GameObstacles::create(1);
         if (!puff) return;

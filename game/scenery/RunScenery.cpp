@@ -145,7 +145,7 @@ void RunScenery::scroll() {
         if (y < o.y - node->getContentSize().height) {
             node->removeFromParentAndCleanup(true);
         } else if (auto spirit = ridingSpirit(node); spirit && y < vs.height) {
-            run_.activeSpriteList.push_back(std::move(spirit)); // from here on the run moves and collects it
+            run_.spawner().addSpirit(std::move(spirit)); // from here on the run moves and collects it
         } else {
             nodes_.push_back(node);
         }

@@ -17,6 +17,13 @@ inline void setSecondSceneReached(GameScene& play, bool reached) {
     play.scenery().setProgress(progress);
 }
 
+/// Changes where the inner chain and the wave stand, as if the run had drawn it so.
+template <class Change> void changeSpawnState(GameScene& play, Change change) {
+    RunSpawner::State state = play.spawner().state();
+    change(state);
+    play.spawner().setState(state);
+}
+
 /// The scenery's share of one moving frame, in the frame step's order (without the engine's step).
 inline void sceneryStep(GameScene& play) {
     play.backgroundMove();

@@ -312,8 +312,8 @@ TEST_F(SceneThemesTest, ScrollingHandsSpiritsOnAndDropsWhatHasPassed) {
 
     play->backgroundMove();
     EXPECT_NEAR(spirit->getPositionY(), vs.height - 0.3f, 1e-3);
-    EXPECT_EQ(play->activeSpriteList.size(), 1u);
-    EXPECT_EQ(play->activeSpriteList.front().get(), spirit);
+    EXPECT_EQ(play->activeSpriteList().size(), 1u);
+    EXPECT_EQ(play->activeSpriteList().front().get(), spirit);
     EXPECT_EQ(keep->getParent(), nullptr);
     EXPECT_EQ(play->scenery().nodes().size(), before - 2);
     EXPECT_GT(spiritY, vs.height); // the others still ride above the screen

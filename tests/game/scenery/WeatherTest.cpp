@@ -182,7 +182,8 @@ TEST_F(BlockRunTest, TheSceneBuildersTimersBringAWaveEveryPeriodAndOldDropsFallO
 
 TEST_F(BlockRunTest, TheMovingRunClearsAWaveOnceItHasCrossedTheScreen) {
     freeze();
-    layer->spawnInnerBlocks = false; // nothing may end the run while the drops fall
+    // nothing may end the run while the drops fall
+    changeSpawnState(*layer, [](RunSpawner::State& s) { s.spawnInnerBlocks = false; });
     layer->createRain();
     layer->createMeteor();
     layer->isRunning = true;
