@@ -93,7 +93,7 @@ class CloseTest : public GameGetSpriteLayerTest, public ::testing::WithParamInte
 
 TEST_P(CloseTest, ClosingSlidesOutThenNamesWhatComesNextOnce) {
     GameData::getInstance()->newSpriteCount = GetParam().waiting;
-    Ptr<GameGetSpriteLayer> dialog(showDialog(3));
+    auto dialog = Ptr<GameGetSpriteLayer>::share(showDialog(3));
     ASSERT_TRUE(dialog);
     seconds(0.3f);
     press(GameGetSpriteLayer::kTagClose);

@@ -38,7 +38,7 @@ protected:
 class DialogDeclineTest : public GameShareGetLifeTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DialogDeclineTest, DecliningOrClosingRemovesTheDialogAndPostsTheDeathOnce) {
-    Ptr<GameShareGetLife> dialog(showDialog());
+    auto dialog = Ptr<GameShareGetLife>::share(showDialog());
     ASSERT_TRUE(dialog);
     MenuItem* item = findItem(dialog.get(), GetParam());
     ASSERT_TRUE(item);
