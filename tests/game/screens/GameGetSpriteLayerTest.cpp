@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseTest,
 
 TEST_F(GameGetSpriteLayerTest, TheBackKeyClosesItAsTheCloseButtonDoes) {
     GameData::getInstance()->newSpriteCount = 0;
-    Ptr<GameGetSpriteLayer> dialog(showDialog(3));
+    auto dialog = Ptr<GameGetSpriteLayer>::share(showDialog(3));
     ASSERT_TRUE(dialog);
     director()->getEventDispatcher().keyReleased(KeyCode::Back);
     seconds(0.2f);

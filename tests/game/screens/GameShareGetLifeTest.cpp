@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, DialogDeclineTest,
                          ::testing::Values(GameShareGetLife::kTagDecline, GameShareGetLife::kTagClose));
 
 TEST_F(GameShareGetLifeTest, TheBackKeyDeclinesAsTheCloseButtonDoes) {
-    Ptr<GameShareGetLife> dialog(showDialog());
+    auto dialog = Ptr<GameShareGetLife>::share(showDialog());
     ASSERT_TRUE(dialog);
     director()->getEventDispatcher().keyReleased(KeyCode::Back);
     EXPECT_EQ(deaths, 1);
