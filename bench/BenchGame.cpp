@@ -238,9 +238,9 @@ HeavyContents heavyContents(const GameScene& play) {
                 if (dynamic_cast<const GameObstacles*>(child.get())) ++n;
         return n;
     };
-    for (const Ptr<Node>& node : play.obstacleList) {
-        c.trailPuffs += puffsUnder(node.get());
-        if (dynamic_cast<const GameObstacles*>(node.get())) ++c.blocks;
+    for (const Ptr<GameObstacles>& block : play.obstacleList) {
+        c.trailPuffs += puffsUnder(block.get());
+        ++c.blocks;
     }
     c.trailPuffs += puffsUnder(play.roleBodyA.get()) + puffsUnder(play.roleBodyB.get());
     c.meteors = play.meteorList.size();

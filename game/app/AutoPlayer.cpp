@@ -53,8 +53,7 @@ Threat threatAt(const GameScene& scene, Vec2 centre, Size size, int colour, floa
     const Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
     Threat t;
     float nearest = std::numeric_limits<float>::max();
-    for (const auto& node : scene.obstacleList) {
-        auto* block = static_cast<GameObstacles*>(node.get());
+    for (const Ptr<GameObstacles>& block : scene.obstacleList) {
         const Rect b = block->getBoundingBox();
         if (b.getMaxX() < box.getMinX() || b.getMinX() > box.getMaxX()) continue;
         if (b.getMaxY() < box.getMinY()) continue; // already past

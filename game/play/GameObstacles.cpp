@@ -23,7 +23,14 @@ const char* frameForKind(int kind) {
     }
 }
 
+uint64_t nextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 } // namespace
+
+GameObstacles::GameObstacles() : serial_(nextSerial()) {}
 
 Ptr<GameObstacles> GameObstacles::create(int kind) {
     const char* name = frameForKind(kind);

@@ -1,9 +1,13 @@
 #pragma once
 #include "engine/base/Geometry.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/scene/NodeList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "play/BlockRef.h"
+#include "play/GameObstacles.h"
 #include "play/GameRoles.h"
+#include "play/GameSprite.h"
 
 #include <array>
 #include <functional>
@@ -13,8 +17,6 @@
 namespace engine {
 class Label;
 }
-class GameObstacles;
-class GameSprite;
 
 /// The layer a run is played in. It owns all run state; its methods are split over several files by
 /// concern (see the section comments), all sharing this one header.
@@ -23,7 +25,7 @@ class GameSprite;
 /// read it directly, the way the rest of the game reads GameData.
 class GameScene : public engine::Layer {
 public:
-    using NodeList = std::vector<engine::Ptr<engine::Node>>;
+    template <class T = engine::Node> using NodeList = engine::NodeList<T>;
     using PointPair = std::array<engine::Vec2, 2>; ///< entry 0 left of the trunk, entry 1 right
 
     /// A scene holding a new play layer (the layer has tag kLayerTag in it).
@@ -94,10 +96,10 @@ public:
     void squashBodies(float delay);
 
     // ---- Blocks and spawning ------------------------------------------------------------------------
-    // Block references below are non-owning: obstacleList and the layer own the blocks. Code that
-    // removes a block is responsible for clearing any of these that point at it.
-    NodeList obstacleList;
-    GameObstacles* pacerBlock = nullptr;
+    /// The blocks in play; a block leaves play by leaving this list.
+    NodeList<GameObstacles> obstacleList;
+    /// The inner block whose fall triggers the next one, while it is in play.
+    GameObstacles* pacerBlock() const { return pacer_.in(obstacleList); }
     int nextSpawnY = 0;
     int spawnCount = 0;
     int innerBlockCount = 0;
@@ -106,7 +108,6 @@ public:
     int waveLength = 0, waveRow = 0, waveParity = 0;
     int waveColorRight = 0, waveColorLeft = 0;
     int flyRowFirst = 1, flyRowLast = 1, flyRowMiddle = 1;
-    GameObstacles* lastWaveBlock = nullptr;
 
     void initObstacles(int type);
     void createTeShuFangKuai();
@@ -114,8 +115,6 @@ public:
     void initObstaclesAgin();
     void controlCreateObstacles();
     void obstaclesMove();
-    /// Clears the block references above that point at a block leaving play.
-    void forgetBlock(engine::Node* block);
     // setMyTimerCreateObs, the wave timer, lives with the other timers below.
 
     // ---- Scenery and speed steps --------------------------------------------------------------------
@@ -124,8 +123,9 @@ public:
     std::array<bool, 5> sceneBuilt{}; ///< scenes 2..6
     bool secondSceneReached = false;
     bool specialSpiritPlaced = false;
-    NodeList sceneryList;
-    NodeList activeSpriteList;
+    NodeList<> sceneryList;
+    /// Spirits that have scrolled onto the screen: from then on they fall with the blocks and can be caught.
+    NodeList<GameSprite> activeSpriteList;
 
     void initBackground();
     void initBackgroundTwo();
@@ -137,7 +137,7 @@ public:
     void controlBackgroundTwo();
 
     // ---- Weather ------------------------------------------------------------------------------------
-    NodeList rainList, snowList, meteorList;
+    NodeList<engine::Sprite> rainList, snowList, meteorList;
 
     void createRain();
     void createSnow();
@@ -171,7 +171,7 @@ public:
     /// One monster touching one block: eat, tutorial freeze, or death.
     void handleBlockContact(GameRoles* role, GameObstacles* block);
     /// Takes a touched spirit off the screen list, scores it and flies it to the goal icon.
-    void collectSpirit(engine::Node* spirit, bool byA);
+    void collectSpirit(GameSprite* spirit, bool byA);
     /// The chime reset (body with the other timers in GameScene.cpp).
     void setMyTimerControl(float dt);
 
@@ -226,7 +226,8 @@ public:
     int guideStage = 0;
     bool guideCanResume = true;
     bool guideWaveStarted = false;
-    GameObstacles* guideBlock = nullptr; ///< non-owning, like the other block references
+    /// The tutorial wave's first block, while it is in play.
+    GameObstacles* guideBlock() const { return guideBlock_.in(obstacleList); }
     bool guideWaveFrozen = false;
     int guideSwapSeen = 0;
     bool guideJudgeArmed = true;
@@ -284,6 +285,7 @@ public:
     void runDelayed(float seconds, std::function<void()> then);
 
 private:
+    BlockRef pacer_, lastWaveBlock_, guideBlock_;
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::Ptr<engine::Sprite> goalIcon_;
 };

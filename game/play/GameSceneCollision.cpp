@@ -46,11 +46,10 @@ void GameScene::checkcollision() {
     if (!roleHolderA || !roleHolderB) return;
     // B is asked first; one contact per frame keeps a death and an eat from happening together.
     for (GameRoles* role : {roleHolderB.get(), roleHolderA.get()}) {
-        for (const auto& node : obstacleList) {
-            auto* block = static_cast<GameObstacles*>(node.get());
+        for (const Ptr<GameObstacles>& block : obstacleList) {
             if (!touches(role, block)) continue;
-            Ptr<GameObstacles> keep(block);
-            handleBlockContact(role, block);
+            const Ptr<GameObstacles> keep = block; // the contact may take it out of the list
+            handleBlockContact(role, keep);
             return;
         }
     }
@@ -114,8 +113,7 @@ void GameScene::collisionCallBack(GameObstacles* block) {
     addScore(block);
 
     block->stopActionByTag(kTagBlockMove);
-    std::erase_if(obstacleList, [block](const Ptr<Node>& n) { return n.get() == block; });
-    forgetBlock(block);
+    std::erase_if(obstacleList, [block](const Ptr<GameObstacles>& n) { return n.get() == block; });
     block->removeFromParentAndCleanup(true);
 }
 
@@ -150,7 +148,7 @@ void GameScene::collisionWithSprite() {
     if (!roleHolderA || !roleHolderB) return;
     const bool guide = GameData::getInstance()->guideMode;
     const float h = Director::getInstance()->getVisibleSize().height;
-    const NodeList spirits = activeSpriteList; // collecting edits the list
+    const NodeList<GameSprite> spirits = activeSpriteList; // collecting edits the list
     for (const auto& spirit : spirits) {
         // A spirit and a block that spawned overlapping are pulled apart while still high up.
         for (const auto& block : obstacleList) {
@@ -177,11 +175,11 @@ void GameScene::collisionWithSprite() {
     }
 }
 
-void GameScene::collectSpirit(Node* spirit, bool byA) {
-    Ptr<Node> keep(spirit);
+void GameScene::collectSpirit(GameSprite* spirit, bool byA) {
+    Ptr<GameSprite> keep(spirit);
     playSounds("hitSprite.mp3");
-    std::erase_if(activeSpriteList, [spirit](const Ptr<Node>& n) { return n.get() == spirit; });
-    collisionWithSprite(dynamic_cast<GameSprite*>(spirit));
+    std::erase_if(activeSpriteList, [spirit](const Ptr<GameSprite>& n) { return n.get() == spirit; });
+    collisionWithSprite(spirit);
     spirit->setAnchorPoint(Vec2(0.5f, 0.5f));
     auto flyAway =
         Sequence::create(MoveTo::create(0.5f, goalPoint()), FadeOut::create(0.1f), RemoveSelf::create());

@@ -67,6 +67,9 @@ void GameScene::roleDeathAction() {
     if (roleBodyB) roleBodyB->removeAllChildren();
 
     isDead = true;
+    // A finger still down belongs to the fallen pair: ended now, its lift can never snap a revived pair
+    // back to the trunk in the middle of their rush, which would then carry them on past it.
+    Director::getInstance()->getEventDispatcher().cancelAllTouches();
     data->lastScore = data->score;
 
     // 64-bit sums: a damaged store holding INT_MAX must not overflow the counters.

@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "play/GameObstacles.h"
+#include "play/GameSprite.h"
 
 #include <algorithm>
 
@@ -100,7 +101,7 @@ void GameScene::initObstacles(int type) {
 
     if (type == 1) {
         block->setPosition(laneSpot(spawnPoints, right));
-        pacerBlock = block.get();
+        pacer_ = BlockRef(block.get());
         const int spread = static_cast<int>(0.2f * h);
         nextSpawnY = static_cast<int>(0.5f * h + static_cast<float>(spread > 0 ? rand32() % spread : 0));
     } else {
@@ -111,7 +112,7 @@ void GameScene::initObstacles(int type) {
         block->setTag(kTagWaveBlock);
         if (!right) block->setFlippedX(true);
         block->setPosition(laneSpot(flySpawnPoints, right));
-        if (data->guideMode) guideBlock = block.get();
+        if (data->guideMode) guideBlock_ = BlockRef(block.get());
         runDelayed(kWaveStartDelay, [this] { initObstaclesAgin(); });
         const int companionKind =
             flyRowFirst == 0 ? GameObstacles::kKindFly : (right ? colourLeft : colourRight);
@@ -143,7 +144,7 @@ void GameScene::createLeftAndRightFangKuai(int side, int kind, GameObstacles* ma
         block = colourBlock(kind);
     }
     if (!block) return;
-    lastWaveBlock = block.get();
+    lastWaveBlock_ = BlockRef(block.get());
     block->setTag(kTagWaveBlock);
     placeOnSide(block, !left);
     if (left) block->setFlippedX(true);
@@ -155,7 +156,8 @@ void GameScene::createLeftAndRightFangKuai(int side, int kind, GameObstacles* ma
 void GameScene::initObstaclesAgin() {
     GameData* data = GameData::getInstance();
     // The row is placed relative to the previous one; if that block is gone the wave cannot go on.
-    if (!lastWaveBlock) return;
+    const GameObstacles* previous = lastWaveBlock_.in(obstacleList);
+    if (!previous) return;
 
     const bool flyRow =
         (waveRow == waveLength && flyRowLast == 0) || (waveRow == waveLength / 2 && flyRowMiddle == 0);
@@ -176,7 +178,7 @@ void GameScene::initObstaclesAgin() {
     }
     if (!first || !second) return;
 
-    const float y = lastWaveBlock->getPositionY() + kRowSpacing * first->getContentSize().height;
+    const float y = previous->getPositionY() + kRowSpacing * first->getContentSize().height;
     auto place = [&](GameObstacles* block, bool right) {
         placeOnSide(block, right);
         if (!right) block->setFlippedX(true);
@@ -187,7 +189,7 @@ void GameScene::initObstaclesAgin() {
     };
     place(first, firstRight);
     place(second, !firstRight);
-    lastWaveBlock = first.get();
+    lastWaveBlock_ = BlockRef(first.get());
 
     if (waveLength == 0) return;
     if (data->guideMode) waveLength = kGuideWaveLength;
@@ -203,8 +205,9 @@ void GameScene::initObstaclesAgin() {
 
 void GameScene::controlCreateObstacles() {
     // The chain has no other way to continue, so a pacer that is gone starts the next block at once.
-    if (pacerBlock && pacerBlock->getPositionY() >= static_cast<float>(nextSpawnY)) return;
-    pacerBlock = nullptr;
+    const GameObstacles* pacer = pacerBlock();
+    if (pacer && pacer->getPositionY() >= static_cast<float>(nextSpawnY)) return;
+    pacer_.clear();
     initObstacles(1);
 }
 
@@ -217,20 +220,18 @@ void GameScene::obstaclesMove() {
     const float spiritStep =
         data->guideMode ? kGuideSpiritFallPerFrame * speedFactor : kFallPerFrame * motionScale * speedFactor;
 
-    NodeList fallen;
-    std::erase_if(obstacleList, [&](const Ptr<Node>& block) {
+    NodeList<GameObstacles> fallen;
+    std::erase_if(obstacleList, [&](const Ptr<GameObstacles>& block) {
         block->setPositionY(block->getPositionY() - blockStep);
         if (block->getPositionY() >= oy - 0.5f * h) return false;
         fallen.push_back(block);
         return true;
     });
-    for (auto& block : fallen) {
-        forgetBlock(block);
+    for (auto& block : fallen)
         block->removeFromParentAndCleanup(true);
-    }
 
-    NodeList gone;
-    std::erase_if(activeSpriteList, [&](const Ptr<Node>& spirit) {
+    NodeList<GameSprite> gone;
+    std::erase_if(activeSpriteList, [&](const Ptr<GameSprite>& spirit) {
         spirit->setPositionY(spirit->getPositionY() - spiritStep);
         if (spirit->getPositionY() >= -0.5f * h) return false;
         gone.push_back(spirit);
@@ -238,10 +239,4 @@ void GameScene::obstaclesMove() {
     });
     for (auto& spirit : gone)
         spirit->removeFromParentAndCleanup(true);
-}
-
-void GameScene::forgetBlock(Node* block) {
-    if (pacerBlock == block) pacerBlock = nullptr;
-    if (lastWaveBlock == block) lastWaveBlock = nullptr;
-    if (guideBlock == block) guideBlock = nullptr;
 }

@@ -85,10 +85,8 @@ void runPuff(Node* puff, const Vec2& driftTo) {
 } // namespace
 
 void GameScene::obstaclesTailAction() {
-    for (const Ptr<Node>& node : obstacleList) {
-        if (node->getTag() == kTagRidingSpirit) continue;
-        auto* block = dynamic_cast<GameObstacles*>(node.get());
-        if (!block) continue;
+    for (const Ptr<GameObstacles>& block : obstacleList) {
+        if (block->getTag() == kTagRidingSpirit) continue;
         auto puff = GameObstacles::create(1);
         if (!puff) return;
         puff->setScale(kBlockPuffScale);

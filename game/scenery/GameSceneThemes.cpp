@@ -22,6 +22,11 @@ constexpr float kStepSpeed[5] = {1.08f, 1.24f, 1.4f, 1.56f, 1.7f};
 // Building a scene raises the speed as well (scene 6 keeps the speed it finds).
 constexpr float kSceneSpeed[4] = {1.16f, 1.32f, 1.48f, 1.6f}; // scenes 2..5
 
+// The spirits riding on the scenery, the only GameSprites among its nodes.
+Ptr<GameSprite> ridingSpirit(const Ptr<Node>& node) {
+    return node->getTag() == GameScene::kTagRidingSpirit ? nodeCast<GameSprite>(node) : nullptr;
+}
+
 /// The bars around the frame follow the sky of the scene coming into view.
 void showSky(GameScene& layer, int scene) {
     if (auto* root = dynamic_cast<Scene*>(layer.getParent())) root->setBackdropColor(sceneSkyColor(scene));
@@ -101,15 +106,15 @@ void GameScene::backgroundMove() {
     const Vec2 o = Director::getInstance()->getVisibleOrigin();
 
     // Every node steps exactly once, whatever leaves the list on the way; anything added meanwhile stays.
-    NodeList current;
+    NodeList<> current;
     current.swap(sceneryList);
     for (Ptr<Node>& node : current) {
         const double y = static_cast<double>(node->getPositionY()) - kScrollStep;
         node->setPositionY(static_cast<float>(y));
         if (y < o.y - node->getContentSize().height) {
             node->removeFromParentAndCleanup(true);
-        } else if (node->getTag() == kTagRidingSpirit && y < vs.height) {
-            activeSpriteList.push_back(node); // from here on the run moves and collects it
+        } else if (auto spirit = ridingSpirit(node); spirit && y < vs.height) {
+            activeSpriteList.push_back(std::move(spirit)); // from here on the run moves and collects it
         } else {
             sceneryList.push_back(node);
         }

@@ -43,6 +43,8 @@ public:
     static constexpr int kTagFanBounce = 11;
     /// Z-order of the sub-screens that slide in over the title.
     static constexpr int kZSubScreen = 1000;
+    /// Above the spirits, below the buttons and the fan's panel.
+    static constexpr int kZProgressNotice = 4;
     /// Holiday decorations end at this local time.
     static constexpr const char* kHolidayEnd = "2015-03-15 21:09:27";
 
@@ -58,6 +60,8 @@ public:
     /// The four item menus of the fan panel: settings, achievements, leaderboard, collection.
     std::vector<engine::Menu*> fanItemMenus;
     engine::Label* livesLabel = nullptr;
+    /// The note that progress is not being kept; made when first needed, shown only while it is.
+    engine::Node* progressNotice = nullptr;
 
     void initData();
     void initRoleAndSprite();
@@ -86,6 +90,7 @@ public:
     static int rowBase(int collision);
 
     void update(float dt) override;
+    void showProgressNotice(bool needed);
 
 private:
     bool holidayMode() const;

@@ -32,7 +32,6 @@ protected:
         for (auto& n : layer->obstacleList)
             n->removeFromParent();
         layer->obstacleList.clear();
-        layer->pacerBlock = nullptr;
         layer->spawnCount = 0;
     }
 
@@ -70,7 +69,7 @@ protected:
         return engine::Vec2(box.origin.x + 10, box.origin.y + 10);
     }
 
-    bool inList(const GameScene::NodeList& list, const engine::Node* node) const {
+    template <class T> bool inList(const GameScene::NodeList<T>& list, const engine::Node* node) const {
         for (const auto& n : list)
             if (n.get() == node) return true;
         return false;

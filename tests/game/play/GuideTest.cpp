@@ -246,8 +246,8 @@ TEST_F(GuideTest, TheFirstContactWaitsForATap) {
     ASSERT_EQ(layer->guideStage, 2);
     EXPECT_EQ(data()->score, 1);
     EXPECT_TRUE(layer->guideWaveStarted);
-    ASSERT_TRUE(layer->guideBlock);
-    EXPECT_EQ(layer->guideBlock->getTag(), GameScene::kTagWaveBlock);
+    ASSERT_TRUE(layer->guideBlock());
+    EXPECT_EQ(layer->guideBlock()->getTag(), GameScene::kTagWaveBlock);
     seconds(0.5f);
     const size_t rows = layer->waveLength == 0 ? 2 : 6; // a tutorial wave of any length has four more rows
     EXPECT_EQ(layer->obstacleList.size(), 2 * rows) << "one block per outer lane and row";
@@ -255,11 +255,11 @@ TEST_F(GuideTest, TheFirstContactWaitsForATap) {
 
 TEST_F(GuideTest, TheWaveIsMetWithSwapsAndAHeldPress) {
     reachWave();
-    const float gy = layer->guideBlock->getPositionY();
+    const float gy = layer->guideBlock()->getPositionY();
     EXPECT_LT(gy, aPos().y + 2 * layer->roleHolderA->getContentSize().height);
     EXPECT_TRUE(shown(layer->tapHint));
     seconds(0.5f);
-    EXPECT_EQ(layer->guideBlock->getPositionY(), gy) << "frozen in front of the wave";
+    EXPECT_EQ(layer->guideBlock()->getPositionY(), gy) << "frozen in front of the wave";
     pressRight();
     seconds(0.2f);
     release();
@@ -275,8 +275,8 @@ TEST_F(GuideTest, TheWaveIsMetWithSwapsAndAHeldPress) {
     EXPECT_EQ(aPos(), judged) << "taps are refused once they stand right";
     // A and the wave's first block: on one side exactly when they share the colour.
     const float half = 0.5f * visible().width;
-    EXPECT_EQ((judged.x < half) == (layer->guideBlock->getPositionX() < half),
-              layer->roleHolderA->getMyTag() == layer->guideBlock->getMyTag());
+    EXPECT_EQ((judged.x < half) == (layer->guideBlock()->getPositionX() < half),
+              layer->roleHolderA->getMyTag() == layer->guideBlock()->getMyTag());
 
     pressRight();
     seconds(0.5f);

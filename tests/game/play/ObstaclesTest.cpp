@@ -134,7 +134,7 @@ TEST_F(BlockRunTest, InnerBlocksAlternateSidesAndAWaveFlipsTheNext) {
     EXPECT_FALSE(onRight(*layer, inner[1]));
     EXPECT_TRUE(onRight(*layer, inner[2]));
     EXPECT_EQ(onRight(*layer, inner[3]), beforeWave) << "the wave took the other side's turn";
-    EXPECT_EQ(layer->pacerBlock, inner[3]);
+    EXPECT_EQ(layer->pacerBlock(), inner[3]);
 }
 
 TEST_F(PlaySceneTest, ThePacerTriggersTheNextInnerBlockBelowItsMark) {
@@ -146,15 +146,15 @@ TEST_F(PlaySceneTest, ThePacerTriggersTheNextInnerBlockBelowItsMark) {
     int spawned = 1;
     bool lastRight = true;
     for (int frame = 0; frame < 300 && spawned < 4; ++frame) {
-        GameObstacles* pacer = layer->pacerBlock;
+        GameObstacles* pacer = layer->pacerBlock();
         const float mark = static_cast<float>(layer->nextSpawnY);
         EXPECT_GE(mark, 0.5f * h);
         EXPECT_LT(mark, 0.7f * h);
         engine.step();
-        if (layer->pacerBlock == pacer) continue;
+        if (layer->pacerBlock() == pacer) continue;
         ++spawned;
         EXPECT_LT(pacer->getPositionY(), mark);
-        const bool right = layer->pacerBlock->getPositionX() > layer->pillar1->getPositionX();
+        const bool right = layer->pacerBlock()->getPositionX() > layer->pillar1->getPositionX();
         EXPECT_NE(right, lastRight);
         lastRight = right;
     }
@@ -193,17 +193,19 @@ TEST_F(BlockRunTest, BlocksLeaveBelowHalfAScreenUnderTheOriginSpiritsBelowHalfAS
     const float spiritLine = -0.5f * visible().height;
     // One step of 13 takes each a quarter point above its line (stays) or below it (goes).
     GameObstacles* stays = putBlock(2, Vec2(100, blockLine + 13.25f));
-    GameObstacles* goes = putBlock(2, Vec2(200, blockLine + 12.75f));
+    layer->initObstacles(1);
+    GameObstacles* goes = layer->pacerBlock(); // the pacer goes, so its reference is checked too
+    ASSERT_NE(goes, nullptr);
+    goes->setPositionY(blockLine + 12.75f);
     GameSprite* spiritStays = putSpirit(1, Vec2(300, spiritLine + 13.25f));
     GameSprite* spiritGoes = putSpirit(2, Vec2(400, spiritLine + 12.75f));
     Ptr<Node> held[] = {stays, goes, spiritStays, spiritGoes};
-    layer->pacerBlock = goes;
     layer->obstaclesMove();
 
     EXPECT_TRUE(inList(layer->obstacleList, stays));
     EXPECT_FALSE(inList(layer->obstacleList, goes));
     EXPECT_EQ(goes->getParent(), nullptr);
-    EXPECT_EQ(layer->pacerBlock, nullptr) << "a removed pacer must not be left dangling";
+    EXPECT_EQ(layer->pacerBlock(), nullptr) << "a removed pacer must not be left dangling";
     EXPECT_TRUE(inList(layer->activeSpriteList, spiritStays));
     EXPECT_FALSE(inList(layer->activeSpriteList, spiritGoes));
     EXPECT_EQ(spiritGoes->getParent(), nullptr);

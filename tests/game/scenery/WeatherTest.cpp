@@ -22,7 +22,7 @@ struct WaveCase {
 
 class WeatherWaveTest : public BlockRunTest, public ::testing::WithParamInterface<WaveCase> {
 protected:
-    GameScene::NodeList& listOf(WeatherKind kind) {
+    GameScene::NodeList<Sprite>& listOf(WeatherKind kind) {
         return kind == WeatherKind::Rain   ? layer->rainList
                : kind == WeatherKind::Snow ? layer->snowList
                                            : layer->meteorList;
@@ -41,7 +41,7 @@ TEST_P(WeatherWaveTest, AWaveStacksItsDropsBeyondTheRightEdge) {
     useRandom({0, 8, 13});
     createWave(c.kind);
 
-    const GameScene::NodeList& drops = listOf(c.kind);
+    const GameScene::NodeList<Sprite>& drops = listOf(c.kind);
     ASSERT_EQ(static_cast<int>(drops.size()), c.drops);
     EXPECT_EQ(weatherWaveSize(c.kind), c.drops);
     const Size vs = visible();
@@ -73,7 +73,7 @@ TEST(WeatherScaleTest, SnowAndStarScalesStayBetweenATenthAndNineTenths) {
     testsupport::HeadlessEngine engine;
     AppDelegate::loadResoures();
     auto parent = Node::create();
-    GameScene::NodeList drops;
+    GameScene::NodeList<Sprite> drops;
     for (int wave = 0; wave < 30; ++wave) {
         createWeatherWave(WeatherKind::Snow, parent.get(), drops);
         createWeatherWave(WeatherKind::Meteor, parent.get(), drops);
@@ -106,7 +106,7 @@ TEST_P(WeatherFallTest, OneStepMovesADropAndRetiresItWhenItLeft) {
     auto drop = Sprite::create();
     drop->setPosition(c.from);
     parent->addChild(drop, kZWeatherDrops);
-    GameScene::NodeList drops{drop};
+    GameScene::NodeList<Sprite> drops{drop};
 
     moveWeatherDrops(c.kind, drops, c.run ? kRunWeather : kCollectionWeather);
 
@@ -136,7 +136,7 @@ class WeatherFallOrderTest : public testsupport::EngineTest {};
 
 TEST_F(WeatherFallOrderTest, EveryDropStepsOnceWhenOthersLeaveOnTheWay) {
     auto parent = Node::create();
-    GameScene::NodeList drops;
+    GameScene::NodeList<Sprite> drops;
     const float startY[] = {5, 400, 3, 800};
     for (float y : startY) {
         auto d = Sprite::create();
