@@ -64,6 +64,7 @@ def roles_action():
         for i in range(8):
             f["%s_renwu_%02d.png" % (letter, i)] = ch.monster(letter, i)
             f["%s_renwu_blink_%02d.png" % (letter, i)] = ch.blink_lids(letter, i)
+            f["%s_wudi_mark_%02d.png" % (letter, i)] = ch.invincible_mark(letter, i)
     for i in range(8):
         f["wudi_%02d.png" % i] = ch.monster("g", i, invincible=True)
     f["bb.png"] = ch.holder()
