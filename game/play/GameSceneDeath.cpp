@@ -179,9 +179,9 @@ void GameScene::roleMoveThePosition() {
     roleHolderB->runAction(rush(rolePoints[0]));
 
     schedule([this](float dt) { setMyTimerOpenUpdate(dt); }, kOpenUpdateInterval, kTimerOpenUpdate);
-    runDelayed(kFastFrom, [this] { motionScale = kFastMotion; });
+    runDelayed(kFastFrom, [this] { effects_.setMotionScale(kFastMotion); });
     runDelayed(kFastUntil, [this] {
-        motionScale = 1.0f;
+        effects_.setMotionScale(1.0f);
         roleBodyA->stopActionByTag(GameRoles::kTagImmortal);
         roleBodyB->stopActionByTag(GameRoles::kTagImmortal);
         roleBodyA->allAction(roleHolderA->getMyTag());

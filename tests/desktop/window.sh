@@ -51,7 +51,12 @@ pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Brumblet$' | head -1)
 [ -n "$window" ] || { fail "no window appeared: $(cat "$work/out")"; exit 1; }
 
-xprop -id "$window" _NET_WM_ICON >"$work/icon.txt"
+# The icon is set just after the window is mapped.
+for _ in $(seq 50); do
+  xprop -id "$window" _NET_WM_ICON >"$work/icon.txt" 2>&1
+  grep -q 'Icon (128 x 128)' "$work/icon.txt" && break
+  sleep 0.1
+done
 grep -q 'Icon (128 x 128)' "$work/icon.txt" || fail "the window shows no 128 px icon"
 
 await_geometry "$window" 1920x1080 || fail "--fullscreen left the window at $(geometry "$window")"

@@ -40,7 +40,7 @@ RunResult runHeadless(const std::string& dir, const std::string& option, const s
         Scene* s = Director::getInstance()->getRunningScene();
         if (auto* play = s ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kLayerTag)) : nullptr) {
             r.dead = play->isDead;
-            r.obstacles = int(play->obstacleList.size());
+            r.obstacles = int(play->obstacleList().size());
             r.aX = play->roleHolderA->getPositionX();
         }
         return !exitHook || exitHook();

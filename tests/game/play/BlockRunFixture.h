@@ -29,10 +29,7 @@ protected:
     void freeze() {
         layer->unscheduleAllCallbacks();
         layer->stopAllActions();
-        for (auto& n : layer->obstacleList)
-            n->removeFromParent();
-        layer->obstacleList.clear();
-        layer->spawnCount = 0;
+        layer->spawner().clearBlocks();
     }
 
     /// Every random number from now on comes from `values`, in a cycle.
@@ -47,8 +44,7 @@ protected:
         block->setMyTag(colour);
         block->setAnchorPoint(engine::Vec2(0, 0));
         block->setPosition(at);
-        layer->addChild(block, GameScene::kZBlocks);
-        layer->obstacleList.emplace_back(block);
+        layer->spawner().addBlock(block);
         return block.get();
     }
 
@@ -59,7 +55,7 @@ protected:
         spirit->setAnchorPoint(engine::Vec2(0, 0));
         spirit->setPosition(at);
         layer->addChild(spirit, GameScene::kZSpirits, GameScene::kTagRidingSpirit);
-        layer->activeSpriteList.emplace_back(spirit);
+        layer->spawner().addSpirit(spirit);
         return spirit.get();
     }
 

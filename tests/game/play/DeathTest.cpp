@@ -192,10 +192,10 @@ TEST_P(ReviveTest, ASharedOfferRevivesWithTheRushThenTheNextDeathEndsTheRun) {
     seconds(0.5f);
     EXPECT_LT(layer->roleHolderA->getPosition().distance(layer->rolePoints[1]), 0.01f);
     EXPECT_LT(layer->roleHolderB->getPosition().distance(layer->rolePoints[0]), 0.01f);
-    EXPECT_FLOAT_EQ(layer->motionScale, 3.0f);
+    EXPECT_FLOAT_EQ(layer->motionScale(), 3.0f);
     EXPECT_TRUE(layer->isScheduled(GameScene::kTimerCreateObs)) << "the run moves again";
     seconds(2.6f);
-    EXPECT_FLOAT_EQ(layer->motionScale, 1.0f);
+    EXPECT_FLOAT_EQ(layer->motionScale(), 1.0f);
     EXPECT_TRUE(layer->roleBaseA->isVisible());
     EXPECT_TRUE(layer->roleBodyA->getActionByTag(GameRoles::kTagWalk));
     EXPECT_FALSE(layer->roleBodyB->getActionByTag(GameRoles::kTagImmortal));
@@ -326,9 +326,9 @@ TEST_F(DeathTest, TheWeatherComesBackWithARevive) {
     seconds(1.5f);
     ASSERT_FALSE(layer->isDead);
     EXPECT_TRUE(layer->isScheduled(GameScene::kTimerCreateRain));
-    const size_t drops = layer->rainList.size();
+    const size_t drops = layer->weather().drops(WeatherKind::Rain).size();
     seconds(2.0f);
-    EXPECT_GT(layer->rainList.size(), drops) << "it rains again";
+    EXPECT_GT(layer->weather().drops(WeatherKind::Rain).size(), drops) << "it rains again";
 }
 
 // A finger that flew the monsters out and stays down while they die is still held by the play layer
