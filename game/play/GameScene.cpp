@@ -282,6 +282,8 @@ void GameScene::initPauseButton() {
     auto selected = Sprite::createWithSpriteFrameName("zanting.png");
     auto item = MenuItemSprite::create(normal, selected, [this](MenuItem* sender) { menuCallBack(sender); });
     item->setTag(kTagPauseItem);
+    // A run's only button: Enter or a pad's Start pauses, as the continue button is the pause screen's.
+    item->setMainButton(true);
     auto menu = Menu::createWithItem(item);
     menu->setPosition(Vec2(o.x + 0.87f * vs.width, o.y + 0.93f * vs.height));
     addChild(menu, kZHud);

@@ -244,6 +244,8 @@ void GameScene::newGuideEnd() {
                                     kButtonTextColor, [this](MenuItem* sender) { menuCallBack(sender); });
         if (!item) continue;
         item->setTag(b.tag);
+        // Enter or Start means "Got it": the tutorial is done.
+        item->setMainButton(b.tag == kTagUnderstood);
         item->setPosition(0.5f * ps.width, b.fy * ps.height);
         auto menu = Menu::createWithItem(item);
         menu->setPosition(0, 0);

@@ -130,7 +130,8 @@ void RunCollision::addScore(Node* node) {
     goalAction(ripple);
     GameData::getInstance()->score += 1;
     if (run_.scoreLabel)
-        run_.scoreLabel->runAction(Sequence::create(ScaleTo::create(0.05f, 1.2f), ScaleTo::create(0.05f, 1.0f)));
+        run_.scoreLabel->runAction(
+            Sequence::create(ScaleTo::create(0.05f, 1.2f), ScaleTo::create(0.05f, 1.0f)));
 }
 
 void RunCollision::goalAction(Sprite* ripple) {

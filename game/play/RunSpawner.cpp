@@ -102,7 +102,8 @@ void RunSpawner::spawn(int type) {
         block->setPosition(laneSpot(run_.spawnPoints, right));
         pacer_ = BlockRef(block.get());
         const int spread = static_cast<int>(0.2f * h);
-        state_.nextSpawnY = static_cast<int>(0.5f * h + static_cast<float>(spread > 0 ? rand32() % spread : 0));
+        state_.nextSpawnY =
+            static_cast<int>(0.5f * h + static_cast<float>(spread > 0 ? rand32() % spread : 0));
     } else {
         state_.waveColorRight = colourRight;
         state_.waveColorLeft = colourLeft;
@@ -124,7 +125,8 @@ void RunSpawner::spawn(int type) {
 
 void RunSpawner::drawFlyRows() {
     state_.flyRowFirst = state_.flyRowLast = state_.flyRowMiddle = 1;
-    if (state_.waveLength <= 2 || !run_.scenery().progress().secondSceneReached || GameData::getInstance()->guideMode)
+    if (state_.waveLength <= 2 || !run_.scenery().progress().secondSceneReached ||
+        GameData::getInstance()->guideMode)
         return;
     for (int* row : {&state_.flyRowFirst, &state_.flyRowLast, &state_.flyRowMiddle}) {
         *row = static_cast<int>(rand32() % 3);
@@ -157,8 +159,8 @@ void RunSpawner::addWaveRow() {
     const GameObstacles* previous = lastWaveBlock_.in(blocks_);
     if (!previous) return;
 
-    const bool flyRow =
-        (state_.waveRow == state_.waveLength && state_.flyRowLast == 0) || (state_.waveRow == state_.waveLength / 2 && state_.flyRowMiddle == 0);
+    const bool flyRow = (state_.waveRow == state_.waveLength && state_.flyRowLast == 0) ||
+                        (state_.waveRow == state_.waveLength / 2 && state_.flyRowMiddle == 0);
     const bool firstRight = state_.waveParity % 2 == 0;
 
     Ptr<GameObstacles> first, second;
@@ -213,7 +215,8 @@ void RunSpawner::fall() {
     Director* d = Director::getInstance();
     const float h = d->getVisibleSize().height;
     const float oy = d->getVisibleOrigin().y;
-    const float blockStep = kFallPerFrame * (data->guideMode ? 1.0f : run_.motionScale()) * run_.speedFactor();
+    const float blockStep =
+        kFallPerFrame * (data->guideMode ? 1.0f : run_.motionScale()) * run_.speedFactor();
     const float spiritStep = data->guideMode ? kGuideSpiritFallPerFrame * run_.speedFactor()
                                              : kFallPerFrame * run_.motionScale() * run_.speedFactor();
 

@@ -121,7 +121,9 @@ void GameShareGetLife::initData() {
     choices->setPosition(0, 0);
     frame->addChild(choices);
 
-    addDialogCloseButton(frame, at(0.98f, 0.98f), kTagClose, onPress);
+    MenuItem* close = addDialogCloseButton(frame, at(0.98f, 0.98f), kTagClose, onPress);
+    // The back key (Escape, a pad's B) declines, as the close button does.
+    handleKeyReleaseHere(this, [this, close] { menuCallBack(close); });
 }
 
 void GameShareGetLife::menuCallBack(Node* sender) {

@@ -52,7 +52,7 @@ RunResult runHeadless(const std::string& dir, const std::string& option, const s
 
 TEST(AutoPlayer, ItsRecordedScriptReplaysTheSameRun) {
     testsupport::HeadlessEngine env;
-    const std::string dir = env.writableDir();
+    const std::string& dir = env.writableDir();
     const std::string script = dir + "played.txt";
     RunResult played = runHeadless(dir + "a/", "autoplay", script);
     std::ifstream in(script);

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseTest,
                          ::testing::Values(CloseCase{1, "MESSAGE_COLLECTION"},
                                            CloseCase{0, "MESSAGE_GAMEOVER"}));
 
+TEST_F(GameGetSpriteLayerTest, TheBackKeyClosesItAsTheCloseButtonDoes) {
+    GameData::getInstance()->newSpriteCount = 0;
+    Ptr<GameGetSpriteLayer> dialog(showDialog(3));
+    ASSERT_TRUE(dialog);
+    director()->getEventDispatcher().keyReleased(KeyCode::Back);
+    seconds(0.2f);
+    EXPECT_EQ(posted, std::vector<std::string>{"MESSAGE_GAMEOVER"});
+    EXPECT_EQ(dialog->getParent(), nullptr);
+}
+
 TEST_F(GameGetSpriteLayerTest, ShareKeepsTheDialogOpen) {
     GameGetSpriteLayer* dialog = showDialog(7);
     ASSERT_TRUE(dialog);

@@ -55,6 +55,16 @@ TEST_P(DialogDeclineTest, DecliningOrClosingRemovesTheDialogAndPostsTheDeathOnce
 INSTANTIATE_TEST_SUITE_P(Buttons, DialogDeclineTest,
                          ::testing::Values(GameShareGetLife::kTagDecline, GameShareGetLife::kTagClose));
 
+TEST_F(GameShareGetLifeTest, TheBackKeyDeclinesAsTheCloseButtonDoes) {
+    Ptr<GameShareGetLife> dialog(showDialog());
+    ASSERT_TRUE(dialog);
+    director()->getEventDispatcher().keyReleased(KeyCode::Back);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    director()->getEventDispatcher().keyReleased(KeyCode::Back);
+    EXPECT_EQ(deaths, 1) << "a removed dialog takes no more keys";
+}
+
 TEST_F(GameShareGetLifeTest, ShareRequestsTheReviveAndTheDialogStaysUntilDeclined) {
     GameShareGetLife* dialog = showDialog();
     ASSERT_TRUE(dialog);
