@@ -391,7 +391,7 @@ def stairs():
     left, so at any moment it shows whole steps and the one coming in, never a cut-open outline."""
     w, h = 560, 220
     c = Canvas(w, h)
-    steps, gap = 7, 10
+    steps, gap = 7, 16  # clear columns between the steps, rims and all
     sw = (w - 20 - gap * (steps - 1)) / steps
     for i in range(steps):
         x0 = 10 + i * (sw + gap)
