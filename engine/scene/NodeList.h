@@ -12,7 +12,7 @@ template <class T = Node> using NodeList = std::vector<Ptr<T>>;
 
 /// Another owner of `node` as a T, or null when it is no T.
 template <class T, class U> Ptr<T> nodeCast(const Ptr<U>& node) {
-    return Ptr<T>(dynamic_cast<T*>(node.get()));
+    return Ptr<T>::share(dynamic_cast<T*>(node.get()));
 }
 
 } // namespace engine

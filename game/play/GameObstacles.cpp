@@ -39,7 +39,7 @@ Ptr<GameObstacles> GameObstacles::create(int kind) {
         logOnce(std::string("GameObstacles: missing frame ") + name);
         return nullptr;
     }
-    Ptr<GameObstacles> block(new GameObstacles());
+    auto block = Ptr<GameObstacles>::adopt(new GameObstacles());
     if (!block->init()) return nullptr;
     block->setSpriteFrame(frame);
     block->plain = kind != kKindPuff && kind != kKindSpecial && kind != kKindFly;

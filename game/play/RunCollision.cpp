@@ -98,7 +98,7 @@ void RunCollision::handleBlockContact(GameRoles* role, GameObstacles* block) {
 
 void RunCollision::collisionCallBack(GameObstacles* block) {
     GameData* data = GameData::getInstance();
-    Ptr<GameObstacles> keep(block);
+    auto keep = Ptr<GameObstacles>::share(block);
     if (data->guideMode) {
         run_.guideStage = 2;
         run_.guideCanResume = true;
@@ -177,7 +177,7 @@ void RunCollision::collisionWithSprite() {
 }
 
 void RunCollision::collectSpirit(GameSprite* spirit, bool byA) {
-    Ptr<GameSprite> keep(spirit);
+    auto keep = Ptr<GameSprite>::share(spirit);
     playSounds("hitSprite.mp3");
     run_.spawner().removeSpirit(spirit);
     collisionWithSprite(spirit);

@@ -180,7 +180,7 @@ void RunScenery::checkPanels() {
     }
 
     // The last scene repeats for as long as the run lasts.
-    Ptr<Node> lastLower = run_.getChildByTag(SceneTags::kSixLowerPanel);
+    auto lastLower = Ptr<Node>::share(run_.getChildByTag(SceneTags::kSixLowerPanel));
     if (lastLower && lastLower->getPositionY() + lastLower->getContentSize().height < kRepeatEdge) {
         std::erase_if(nodes_, [&](const Ptr<Node>& n) { return n.get() == lastLower.get(); });
         lastLower->removeFromParentAndCleanup(true);

@@ -165,7 +165,7 @@ void GameGetSpriteLayer::shareGame() {
 }
 
 void GameGetSpriteLayer::removeMySelf() {
-    Ptr<Node> keep(this);
+    auto keep = Ptr<Node>::share(this);
     NotificationCenter::getInstance()->postNotification(
         GameData::getInstance()->newSpriteCount < 1 ? kNoteGameOver : kNoteCollection);
     removeFromParent();

@@ -134,7 +134,7 @@ void GameShareGetLife::menuCallBack(Node* sender) {
     case kTagDecline:
     case kTagClose: {
         // The notification leads on to the end of the run, which must not find this dialog any more.
-        Ptr<Node> keep(this);
+        auto keep = Ptr<Node>::share(this);
         removeFromParent();
         NotificationCenter::getInstance()->postNotification(kNoteDie);
         break;

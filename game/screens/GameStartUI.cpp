@@ -360,7 +360,7 @@ void GameStartUI::menuCallBack(Node* sender) {
     }
 }
 
-void GameStartUI::openSubScreen(Node* screen, bool easeBackOut) {
+void GameStartUI::openSubScreen(Lent<Node> screen, bool easeBackOut) {
     hideBackgroundOutAndInAction(2);
     // Without a screen nothing would ever bring the title's elements back, so they stay.
     if (!screen) return;

@@ -96,6 +96,6 @@ private:
     bool holidayMode() const;
     void addLogo(const char* frame);
     /// Slides a sub-screen in over the title after closing the fan and moving the title's elements out.
-    void openSubScreen(engine::Node* screen, bool easeBackOut);
+    void openSubScreen(engine::Lent<engine::Node> screen, bool easeBackOut);
     void runDelayed(float seconds, std::function<void()> then);
 };

@@ -84,7 +84,7 @@ TEST_F(AutoPlayerEndOfRun, DeclinesTheReviveClosesTheDialogsAndPlaysAgain) {
     putBlock(GameData::getInstance()->roleColorA, inside(layer->roleHolderB));
     layer->checkcollision();
     ASSERT_TRUE(layer->isDead);
-    Ptr<Node> oldRun(layer);
+    auto oldRun = Ptr<Node>::share(layer);
     AutoPlayer player;
     bool sawGameOver = false;
     GameScene* next = nullptr;

@@ -124,7 +124,7 @@ TEST_P(SpiritTest, ASpiritScoresTenAndOnlyEverRaisesTheCollection) {
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(kKeyCollision), c.expectStored);
     EXPECT_FALSE(inList(layer->activeSpriteList(), spirit));
     EXPECT_EQ(effects(), std::vector<std::string>{"hitSprite.mp3"});
-    Ptr<Node> held(spirit);
+    auto held = Ptr<Node>::share(spirit);
     engine.step(40); // flies to the goal icon and goes
     EXPECT_EQ(spirit->getParent(), nullptr);
 }

@@ -204,7 +204,8 @@ TEST_F(BlockRunTest, BlocksLeaveBelowHalfAScreenUnderTheOriginSpiritsBelowHalfAS
     goes->setPositionY(blockLine + 12.75f);
     GameSprite* spiritStays = putSpirit(1, Vec2(300, spiritLine + 13.25f));
     GameSprite* spiritGoes = putSpirit(2, Vec2(400, spiritLine + 12.75f));
-    Ptr<Node> held[] = {stays, goes, spiritStays, spiritGoes};
+    Ptr<Node> held[] = {Ptr<Node>::share(stays), Ptr<Node>::share(goes), Ptr<Node>::share(spiritStays),
+                        Ptr<Node>::share(spiritGoes)};
     layer->obstaclesMove();
 
     EXPECT_TRUE(inList(layer->obstacleList(), stays));

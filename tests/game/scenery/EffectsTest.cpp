@@ -93,8 +93,8 @@ TEST_F(BlockRunTest, AMonsterPuffDriftsFadesAndShrinksAwayInTwoSeconds) {
         EXPECT_FLOAT_EQ(puff->getPositionX(), 0.5f * w) << "down the body's middle, clear of the trunk";
         EXPECT_NEAR(puff->getPositionY(), e.fromY * hb, 1e-3);
     }
-    Ptr<Node> puffA = childrenShowing(layer->roleBodyA.get(), "rofire.png")[0];
-    Ptr<Node> puffB = childrenShowing(layer->roleBodyB.get(), "rofire.png")[0];
+    auto puffA = Ptr<Node>::share(childrenShowing(layer->roleBodyA.get(), "rofire.png")[0]);
+    auto puffB = Ptr<Node>::share(childrenShowing(layer->roleBodyB.get(), "rofire.png")[0]);
     engine.step(115); // 1.92 s
     const float hb = layer->roleBaseA->getContentSize().height;
     EXPECT_NEAR(puffA->getPositionY(), 4.4f * hb, 1e-3);
@@ -124,7 +124,7 @@ TEST_P(BlockTrailTest, ABlockPuffWearsTheBlocksColourAndRisesBehindIt) {
 
     const auto puffs = childrenShowing(block, "jichu_00.png");
     ASSERT_EQ(puffs.size(), 1u);
-    Ptr<Node> puff = puffs[0];
+    auto puff = Ptr<Node>::share(puffs[0]);
     const Size s = block->getContentSize();
     expectColor(puff->getColor(), c.tint);
     EXPECT_FLOAT_EQ(puff->getScaleX(), 0.3f);
@@ -154,7 +154,7 @@ TEST_F(BlockRunTest, AnEatenBlockBurstsInItsColourAndTheBurstIsGoneAfterHalfASec
 
     const auto bursts = childrenShowing(layer, "baozha.png");
     ASSERT_EQ(bursts.size(), 1u);
-    Ptr<Node> burst = bursts[0];
+    auto burst = Ptr<Node>::share(bursts[0]);
     EXPECT_EQ(burst->getLocalZOrder(), 0);
     expectColor(burst->getColor(), tint);
     const bool left = at.x < 0.5f * visible().width;

@@ -307,7 +307,7 @@ TEST_F(SceneThemesTest, ScrollingHandsSpiritsOnAndDropsWhatHasPassed) {
     const float spiritY = spirit->getPositionY();
     spirit->setPositionY(vs.height + 0.5f);
     decoration->setPositionY(o.y - decoration->getContentSize().height + 0.5f);
-    Ptr<Node> keep = decoration;
+    auto keep = Ptr<Node>::share(decoration);
     const size_t before = play->scenery().nodes().size();
 
     play->backgroundMove();
@@ -347,7 +347,7 @@ TEST_F(SceneThemesTest, SceneSixRepeatsWhenItsLowerPanelsTopPassesFifteen) {
     GameScene* play = stillRun();
     ASSERT_NE(play, nullptr);
     play->initBackgroundSix();
-    Ptr<Node> first = play->getChildByTag(SceneTags::kSixLowerPanel);
+    auto first = Ptr<Node>::share(play->getChildByTag(SceneTags::kSixLowerPanel));
     ASSERT_TRUE(first);
     const float height = first->getContentSize().height;
     struct Case {
@@ -356,7 +356,7 @@ TEST_F(SceneThemesTest, SceneSixRepeatsWhenItsLowerPanelsTopPassesFifteen) {
     };
     for (const Case c : {Case{15.0625f, false}, Case{15.0f, false}, Case{14.9375f, true}}) {
         SCOPED_TRACE(c.top);
-        Ptr<Node> lower = play->getChildByTag(SceneTags::kSixLowerPanel);
+        auto lower = Ptr<Node>::share(play->getChildByTag(SceneTags::kSixLowerPanel));
         ASSERT_TRUE(lower);
         lower->setPositionY(c.top - height);
         ASSERT_EQ(lower->getPositionY() + height, c.top) << "the panel's height is a whole number";

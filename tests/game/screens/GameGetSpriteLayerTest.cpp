@@ -93,7 +93,7 @@ class CloseTest : public GameGetSpriteLayerTest, public ::testing::WithParamInte
 
 TEST_P(CloseTest, ClosingSlidesOutThenNamesWhatComesNextOnce) {
     GameData::getInstance()->newSpriteCount = GetParam().waiting;
-    Ptr<GameGetSpriteLayer> dialog(showDialog(3));
+    auto dialog = Ptr<GameGetSpriteLayer>::share(showDialog(3));
     ASSERT_TRUE(dialog);
     seconds(0.3f);
     press(GameGetSpriteLayer::kTagClose);
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseTest,
 
 TEST_F(GameGetSpriteLayerTest, TheBackKeyClosesItAsTheCloseButtonDoes) {
     GameData::getInstance()->newSpriteCount = 0;
-    Ptr<GameGetSpriteLayer> dialog(showDialog(3));
+    auto dialog = Ptr<GameGetSpriteLayer>::share(showDialog(3));
     ASSERT_TRUE(dialog);
     director()->getEventDispatcher().keyReleased(KeyCode::Back);
     seconds(0.2f);

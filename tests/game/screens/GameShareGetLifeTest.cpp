@@ -39,7 +39,7 @@ protected:
 class DialogDeclineTest : public GameShareGetLifeTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DialogDeclineTest, DecliningOrClosingRemovesTheDialogAndPostsTheDeathOnce) {
-    Ptr<GameShareGetLife> dialog(showDialog());
+    auto dialog = Ptr<GameShareGetLife>::share(showDialog());
     ASSERT_TRUE(dialog);
     MenuItem* item = findItem(dialog.get(), GetParam());
     ASSERT_TRUE(item);
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, DialogDeclineTest,
                          ::testing::Values(GameShareGetLife::kTagDecline, GameShareGetLife::kTagClose));
 
 TEST_F(GameShareGetLifeTest, TheBackKeyDeclinesAsTheCloseButtonDoes) {
-    Ptr<GameShareGetLife> dialog(showDialog());
+    auto dialog = Ptr<GameShareGetLife>::share(showDialog());
     ASSERT_TRUE(dialog);
     director()->getEventDispatcher().keyReleased(KeyCode::Back);
     EXPECT_EQ(deaths, 1);
