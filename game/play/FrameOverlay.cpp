@@ -18,15 +18,15 @@ std::string numbered(const std::string& prefix, int n) {
 
 Ptr<FrameOverlay> FrameOverlay::create(const std::string& parentPrefix, const std::string& overlayPrefix,
                                        int frames) {
-    Ptr<FrameOverlay> overlay(new FrameOverlay());
+    auto overlay = Ptr<FrameOverlay>::adopt(new FrameOverlay());
     if (!overlay->init()) return nullptr;
     auto* cache = SpriteFrameCache::getInstance();
     for (int i = 0; i < frames; ++i) {
         SpriteFrame* shown = cache->getSpriteFrameByName(numbered(parentPrefix, i));
         SpriteFrame* over = cache->getSpriteFrameByName(numbered(overlayPrefix, i));
         if (!shown || !over) continue;
-        overlay->parentFrames_.emplace_back(shown);
-        overlay->overlayFrames_.emplace_back(over);
+        overlay->parentFrames_.push_back(Ptr<SpriteFrame>::share(shown));
+        overlay->overlayFrames_.push_back(Ptr<SpriteFrame>::share(over));
     }
     overlay->setVisible(false);
     return overlay;
