@@ -90,4 +90,8 @@ std::size_t blocksHeld() {
     return held;
 }
 
+bool pooled() {
+    return kPooled;
+}
+
 } // namespace engine::actionArena

@@ -16,6 +16,8 @@ void* allocate(std::size_t bytes);
 void deallocate(void* p, std::size_t bytes) noexcept;
 /// Blocks currently held from the system (for tests and memory checks).
 std::size_t blocksHeld();
+/// False in sanitizer builds, where every piece is its own allocation so use after free is still caught.
+bool pooled();
 
 } // namespace actionArena
 
