@@ -62,9 +62,7 @@ void prepareServicesOnce() {
 // scene's and the fifth's, riding spirits included) has scrolled away, and the sixth scene, built where
 // the run builds it, has scrolled down until its lower panel fills the screen from below.
 void showLastScene(GameScene& play) {
-    for (Ptr<Node>& node : play.sceneryList)
-        node->removeFromParentAndCleanup(true);
-    play.sceneryList.clear();
+    play.scenery().removeAll();
     play.initBackgroundSix();
     Node* lower = play.getChildByTag(SceneTags::kSixLowerPanel);
     if (!lower) return;
@@ -72,7 +70,7 @@ void showLastScene(GameScene& play) {
                          lower->getAnchorPoint().y * lower->getContentSize().height * lower->getScaleY();
     const float shift = bottom - (Director::getInstance()->getVisibleOrigin().y -
                                   kLowerPanelBelowScreen * lower->getContentSize().height);
-    for (Ptr<Node>& node : play.sceneryList)
+    for (const Ptr<Node>& node : play.scenery().nodes())
         node->setPositionY(node->getPositionY() - shift);
 }
 
@@ -187,12 +185,16 @@ GameScene* startHeavyRun(uint64_t seed) {
     if (!play) return nullptr;
 
     play->isRunning = true;
-    play->secondSceneReached = true;
-    play->sceneBuilt.fill(true);
+    RunScenery::Progress progress = play->scenery().progress();
+    progress.secondSceneReached = true;
+    progress.sceneBuilt.fill(true);
+    play->scenery().setProgress(progress);
     play->initBackgroundFive();
     showLastScene(*play);
-    play->speedStage = 5;
-    play->speedFactor = 1.7f;
+    progress = play->scenery().progress();
+    progress.speedStage = 5;
+    progress.speedFactor = 1.7f;
+    play->scenery().setProgress(progress);
 
     auto rush = RepeatForever::create(DelayTime::create(1.0f));
     rush->setTag(GameRoles::kTagReviveRush);
@@ -213,7 +215,7 @@ GameScene* startHeavyRun(uint64_t seed) {
         spirit->setAnchorPoint(right ? Vec2(0, 0) : Vec2(1, 0));
         spirit->setPosition(Vec2(play->spawnPoints[right ? 1 : 0].x, (0.6f + 0.3f * float(k)) * h));
         play->addChild(spirit, GameScene::kZSpirits);
-        play->activeSpriteList.emplace_back(spirit);
+        play->spawner().addSpirit(spirit);
     }
 
     play->setMyTimerCreateObs(0);
@@ -238,13 +240,13 @@ HeavyContents heavyContents(const GameScene& play) {
                 if (dynamic_cast<const GameObstacles*>(child.get())) ++n;
         return n;
     };
-    for (const Ptr<Node>& node : play.obstacleList) {
-        c.trailPuffs += puffsUnder(node.get());
-        if (dynamic_cast<const GameObstacles*>(node.get())) ++c.blocks;
+    for (const Ptr<GameObstacles>& block : play.obstacleList()) {
+        c.trailPuffs += puffsUnder(block.get());
+        ++c.blocks;
     }
     c.trailPuffs += puffsUnder(play.roleBodyA.get()) + puffsUnder(play.roleBodyB.get());
-    c.meteors = play.meteorList.size();
-    c.spirits = play.activeSpriteList.size();
+    c.meteors = play.weather().drops(WeatherKind::Meteor).size();
+    c.spirits = play.activeSpriteList().size();
     return c;
 }
 

@@ -179,7 +179,7 @@ void BM_PlayGrowth(benchmark::State& state) {
     state.counters["growth_MB"] = (double(atTen) - double(atFive)) / kMiB;
     // Proof that the run was still going at the end.
     state.counters["score"] = GameData::getInstance()->score;
-    state.counters["blocks"] = double(play->obstacleList.size());
+    state.counters["blocks"] = double(play->obstacleList().size());
     state.counters["dead"] = play->isDead ? 1 : 0;
 }
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 Ptr<CallFunc> CallFunc::create(std::function<void()> func) {
-    Ptr<CallFunc> a(new CallFunc());
+    auto a = Ptr<CallFunc>::adopt(new CallFunc());
     a->func_ = std::move(func);
     return a;
 }
@@ -20,12 +20,12 @@ void CallFunc::update(float) {
     called_ = true;
     // The callback may remove the node and stop this action (which clears target_); the node must outlive
     // the call, and this object is kept alive by whoever is stepping it.
-    Ptr<Node> keep(target_);
+    auto keep = Ptr<Node>::share(target_);
     if (func_) func_();
 }
 
 Ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
-    Ptr<RemoveSelf> a(new RemoveSelf());
+    auto a = Ptr<RemoveSelf>::adopt(new RemoveSelf());
     a->cleanup_ = cleanup;
     return a;
 }
@@ -33,12 +33,12 @@ Ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
 void RemoveSelf::update(float) {
     if (!target_) return;
     // Clean-up stops this very action and clears target_; work on a kept copy.
-    Ptr<Node> keep(target_);
+    auto keep = Ptr<Node>::share(target_);
     keep->removeFromParentAndCleanup(cleanup_);
 }
 
 Ptr<Hide> Hide::create() {
-    return Ptr<Hide>(new Hide());
+    return Ptr<Hide>::adopt(new Hide());
 }
 
 void Hide::update(float) {
@@ -46,7 +46,7 @@ void Hide::update(float) {
 }
 
 Ptr<Show> Show::create() {
-    return Ptr<Show>(new Show());
+    return Ptr<Show>::adopt(new Show());
 }
 
 void Show::update(float) {

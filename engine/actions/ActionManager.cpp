@@ -27,7 +27,7 @@ void ActionManager::addAction(Action* action, Node* target) {
         byTarget_[target] = elements_.size();
         e = &elements_.emplace_back(Element{target, {}});
     }
-    e->actions.push_back(Ptr<Action>(action));
+    e->actions.push_back(Ptr<Action>::share(action));
     // Starting may add actions to other targets (and move the elements): e is not used after this.
     action->startWithTarget(target);
 }
@@ -110,7 +110,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     const Element* e = find(target);
     if (!e) return 0;
     return static_cast<size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [](auto& a) { return a; }));
+        std::count_if(e->actions.begin(), e->actions.end(), [](auto& a) { return bool(a); }));
 }
 
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {

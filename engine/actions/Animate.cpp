@@ -16,7 +16,7 @@ Sprite* asSprite(Node* n) {
 
 Ptr<Animation> Animation::create(const std::vector<Ptr<SpriteFrame>>& frames, float delayPerUnit,
                                  unsigned loops) {
-    Ptr<Animation> a(new Animation());
+    auto a = Ptr<Animation>::adopt(new Animation());
     for (const auto& f : frames)
         a->addSpriteFrame(f);
     a->delayPerUnit_ = std::max(0.0f, delayPerUnit);
@@ -24,9 +24,9 @@ Ptr<Animation> Animation::create(const std::vector<Ptr<SpriteFrame>>& frames, fl
     return a;
 }
 
-void Animation::addSpriteFrame(SpriteFrame* frame) {
+void Animation::addSpriteFrame(Lent<SpriteFrame> frame) {
     if (frame)
-        frames_.push_back(Ptr<SpriteFrame>(frame));
+        frames_.push_back(Ptr<SpriteFrame>::share(frame));
     else
         log("Animation: skipping a null frame");
 }
@@ -35,13 +35,13 @@ float Animation::getDuration() const {
     return float(double(frames_.size()) * delayPerUnit_ * loops_);
 }
 
-Ptr<Animate> Animate::create(Animation* animation) {
+Ptr<Animate> Animate::create(Lent<Animation> animation) {
     if (!animation) {
         log("Animate: null animation");
         return nullptr;
     }
-    Ptr<Animate> a(new Animate());
-    a->animation_ = animation;
+    auto a = Ptr<Animate>::adopt(new Animate());
+    a->animation_ = Ptr<Animation>::share(animation);
     a->initWithDuration(animation->getDuration());
     return a;
 }
@@ -51,7 +51,7 @@ void Animate::startWithTarget(Node* target) {
     shown_ = -1;
     Sprite* s = asSprite(target);
     if (target && !s) logOnce("Animate: the target is not a sprite");
-    originalFrame_ = s ? s->getSpriteFrame() : nullptr;
+    originalFrame_ = Ptr<SpriteFrame>::share(s ? s->getSpriteFrame() : nullptr);
 }
 
 void Animate::stop() {

@@ -14,7 +14,7 @@ public:
     static Ptr<Animation> create(const std::vector<Ptr<SpriteFrame>>& frames, float delayPerUnit,
                                  unsigned loops = 1);
     /// Appends a frame.
-    void addSpriteFrame(SpriteFrame* frame);
+    void addSpriteFrame(Lent<SpriteFrame> frame);
     const std::vector<Ptr<SpriteFrame>>& getFrames() const { return frames_; }
     float getDelayPerUnit() const { return delayPerUnit_; }
     void setDelayPerUnit(float d) { delayPerUnit_ = d; }
@@ -38,7 +38,7 @@ private:
 class Animate : public ActionInterval {
 public:
     /// Plays `animation`; null when it is null.
-    static Ptr<Animate> create(Animation* animation);
+    static Ptr<Animate> create(Lent<Animation> animation);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -8,7 +8,7 @@
 namespace engine {
 
 Ptr<Blink> Blink::create(float duration, int blinks) {
-    Ptr<Blink> a(new Blink());
+    auto a = Ptr<Blink>::adopt(new Blink());
     a->initWithDuration(duration);
     a->blinks_ = std::max(0, blinks);
     return a;

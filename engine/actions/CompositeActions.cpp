@@ -64,7 +64,7 @@ void TimelineAction::update(float t) {
 // Sequence -----------------------------------------------------------------------------------------
 
 Ptr<Sequence> Sequence::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
-    Ptr<Sequence> s(new Sequence());
+    auto s = Ptr<Sequence>::adopt(new Sequence());
     s->actions_ = withoutNulls(actions, "Sequence");
     double end = 0;
     s->ends_.reserve(s->actions_.size());
@@ -118,7 +118,7 @@ void Sequence::advance(double time, bool completing) {
 // Spawn --------------------------------------------------------------------------------------------
 
 Ptr<Spawn> Spawn::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
-    Ptr<Spawn> s(new Spawn());
+    auto s = Ptr<Spawn>::adopt(new Spawn());
     s->actions_ = withoutNulls(actions, "Spawn");
     float longest = 0;
     for (const auto& a : s->actions_)
@@ -170,13 +170,13 @@ void Spawn::advance(double time, bool completing) {
 
 // Repeat -------------------------------------------------------------------------------------------
 
-Ptr<Repeat> Repeat::create(ActionInterval* action, unsigned times) {
+Ptr<Repeat> Repeat::create(Lent<ActionInterval> action, unsigned times) {
     if (!action) {
         log("Repeat: null action");
         return nullptr;
     }
-    Ptr<Repeat> r(new Repeat());
-    r->inner_ = action;
+    auto r = Ptr<Repeat>::adopt(new Repeat());
+    r->inner_ = Ptr<ActionInterval>::share(action);
     r->times_ = times;
     r->initWithDuration(float(double(action->getDuration()) * times));
     return r;
@@ -221,13 +221,13 @@ void Repeat::advance(double time, bool completing) {
 
 // RepeatForever ------------------------------------------------------------------------------------
 
-Ptr<RepeatForever> RepeatForever::create(ActionInterval* action) {
+Ptr<RepeatForever> RepeatForever::create(Lent<ActionInterval> action) {
     if (!action) {
         log("RepeatForever: null action");
         return nullptr;
     }
-    Ptr<RepeatForever> r(new RepeatForever());
-    r->inner_ = action;
+    auto r = Ptr<RepeatForever>::adopt(new RepeatForever());
+    r->inner_ = Ptr<ActionInterval>::share(action);
     return r;
 }
 

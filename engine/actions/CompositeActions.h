@@ -36,7 +36,7 @@ class Sequence : public TimelineAction {
 public:
     /// A sequence of the given actions (null entries are skipped with a log line).
     template <class... A> static Ptr<Sequence> create(const A&... actions) {
-        return createWithVector({Ptr<ActionInterval>(actions)...});
+        return createWithVector({Ptr<ActionInterval>::share(actions)...});
     }
     /// A sequence of the actions in the vector.
     static Ptr<Sequence> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
@@ -59,7 +59,7 @@ class Spawn : public TimelineAction {
 public:
     /// A spawn of the given actions (null entries are skipped with a log line).
     template <class... A> static Ptr<Spawn> create(const A&... actions) {
-        return createWithVector({Ptr<ActionInterval>(actions)...});
+        return createWithVector({Ptr<ActionInterval>::share(actions)...});
     }
     /// A spawn of the actions in the vector.
     static Ptr<Spawn> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
@@ -80,7 +80,7 @@ private:
 class Repeat : public TimelineAction {
 public:
     /// `action` run `times` times; null when the action is null.
-    static Ptr<Repeat> create(ActionInterval* action, unsigned times);
+    static Ptr<Repeat> create(Lent<ActionInterval> action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
 
@@ -99,7 +99,7 @@ private:
 class RepeatForever : public Action {
 public:
     /// `action` repeated until stopped; null when the action is null.
-    static Ptr<RepeatForever> create(ActionInterval* action);
+    static Ptr<RepeatForever> create(Lent<ActionInterval> action);
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }

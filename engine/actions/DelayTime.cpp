@@ -3,7 +3,7 @@
 namespace engine {
 
 Ptr<DelayTime> DelayTime::create(float duration) {
-    Ptr<DelayTime> a(new DelayTime());
+    auto a = Ptr<DelayTime>::adopt(new DelayTime());
     a->initWithDuration(duration);
     return a;
 }

@@ -13,12 +13,12 @@ constexpr float kBackOvershoot = 1.70158f;
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 } // namespace
 
-bool ActionEase::initWithAction(ActionInterval* inner) {
+bool ActionEase::initWithAction(Lent<ActionInterval> inner) {
     if (!inner) {
         log("ease: null inner action");
         return false;
     }
-    inner_ = inner;
+    inner_ = Ptr<ActionInterval>::share(inner);
     return initWithDuration(inner->getDuration());
 }
 
@@ -42,8 +42,8 @@ void ActionEase::update(float t) {
         inner_->update(ease(t));
 }
 
-Ptr<EaseBackIn> EaseBackIn::create(ActionInterval* inner) {
-    Ptr<EaseBackIn> e(new EaseBackIn());
+Ptr<EaseBackIn> EaseBackIn::create(Lent<ActionInterval> inner) {
+    auto e = Ptr<EaseBackIn>::adopt(new EaseBackIn());
     return e->initWithAction(inner) ? e : nullptr;
 }
 
@@ -51,8 +51,8 @@ float EaseBackIn::ease(float t) const {
     return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
 }
 
-Ptr<EaseBackOut> EaseBackOut::create(ActionInterval* inner) {
-    Ptr<EaseBackOut> e(new EaseBackOut());
+Ptr<EaseBackOut> EaseBackOut::create(Lent<ActionInterval> inner) {
+    auto e = Ptr<EaseBackOut>::adopt(new EaseBackOut());
     return e->initWithAction(inner) ? e : nullptr;
 }
 
@@ -61,8 +61,8 @@ float EaseBackOut::ease(float t) const {
     return u * u * ((kBackOvershoot + 1) * u + kBackOvershoot) + 1;
 }
 
-Ptr<EaseBackInOut> EaseBackInOut::create(ActionInterval* inner) {
-    Ptr<EaseBackInOut> e(new EaseBackInOut());
+Ptr<EaseBackInOut> EaseBackInOut::create(Lent<ActionInterval> inner) {
+    auto e = Ptr<EaseBackInOut>::adopt(new EaseBackInOut());
     return e->initWithAction(inner) ? e : nullptr;
 }
 
@@ -75,8 +75,8 @@ float EaseBackInOut::ease(float t) const {
     return v * v * ((s + 1) * v + s) / 2 + 1;
 }
 
-Ptr<EaseSineIn> EaseSineIn::create(ActionInterval* inner) {
-    Ptr<EaseSineIn> e(new EaseSineIn());
+Ptr<EaseSineIn> EaseSineIn::create(Lent<ActionInterval> inner) {
+    auto e = Ptr<EaseSineIn>::adopt(new EaseSineIn());
     return e->initWithAction(inner) ? e : nullptr;
 }
 
@@ -84,8 +84,8 @@ float EaseSineIn::ease(float t) const {
     return 1 - std::cos(t * kHalfPi);
 }
 
-Ptr<EaseSineOut> EaseSineOut::create(ActionInterval* inner) {
-    Ptr<EaseSineOut> e(new EaseSineOut());
+Ptr<EaseSineOut> EaseSineOut::create(Lent<ActionInterval> inner) {
+    auto e = Ptr<EaseSineOut>::adopt(new EaseSineOut());
     return e->initWithAction(inner) ? e : nullptr;
 }
 

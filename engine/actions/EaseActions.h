@@ -13,7 +13,7 @@ public:
 
 protected:
     /// Takes the inner action and its duration; false (with a log line) when it is null.
-    bool initWithAction(ActionInterval* inner);
+    bool initWithAction(Lent<ActionInterval> inner);
     /// The curve; t = 0 and t = 1 map to exactly 0 and 1 (checked by update, not by each curve).
     virtual float ease(float t) const = 0;
 
@@ -25,7 +25,7 @@ private:
 class EaseBackIn : public ActionEase {
 public:
     /// Eases `inner`; null when it is null.
-    static Ptr<EaseBackIn> create(ActionInterval* inner);
+    static Ptr<EaseBackIn> create(Lent<ActionInterval> inner);
 
 protected:
     float ease(float t) const override;
@@ -38,7 +38,7 @@ private:
 class EaseBackOut : public ActionEase {
 public:
     /// Eases `inner`; null when it is null.
-    static Ptr<EaseBackOut> create(ActionInterval* inner);
+    static Ptr<EaseBackOut> create(Lent<ActionInterval> inner);
 
 protected:
     float ease(float t) const override;
@@ -51,7 +51,7 @@ private:
 class EaseBackInOut : public ActionEase {
 public:
     /// Eases `inner`; null when it is null.
-    static Ptr<EaseBackInOut> create(ActionInterval* inner);
+    static Ptr<EaseBackInOut> create(Lent<ActionInterval> inner);
 
 protected:
     float ease(float t) const override;
@@ -64,7 +64,7 @@ private:
 class EaseSineIn : public ActionEase {
 public:
     /// Eases `inner`; null when it is null.
-    static Ptr<EaseSineIn> create(ActionInterval* inner);
+    static Ptr<EaseSineIn> create(Lent<ActionInterval> inner);
 
 protected:
     float ease(float t) const override;
@@ -77,7 +77,7 @@ private:
 class EaseSineOut : public ActionEase {
 public:
     /// Eases `inner`; null when it is null.
-    static Ptr<EaseSineOut> create(ActionInterval* inner);
+    static Ptr<EaseSineOut> create(Lent<ActionInterval> inner);
 
 protected:
     float ease(float t) const override;

@@ -8,7 +8,7 @@
 namespace engine {
 
 Ptr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
-    Ptr<FadeTo> a(new FadeTo());
+    auto a = Ptr<FadeTo>::adopt(new FadeTo());
     a->initWithDuration(duration);
     a->end_ = opacity;
     return a;
@@ -27,14 +27,14 @@ void FadeTo::update(float t) {
 }
 
 Ptr<FadeIn> FadeIn::create(float duration) {
-    Ptr<FadeIn> a(new FadeIn());
+    auto a = Ptr<FadeIn>::adopt(new FadeIn());
     a->initWithDuration(duration);
     a->end_ = 255;
     return a;
 }
 
 Ptr<FadeOut> FadeOut::create(float duration) {
-    Ptr<FadeOut> a(new FadeOut());
+    auto a = Ptr<FadeOut>::adopt(new FadeOut());
     a->initWithDuration(duration);
     a->end_ = 0;
     return a;

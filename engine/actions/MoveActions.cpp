@@ -5,7 +5,7 @@
 namespace engine {
 
 Ptr<MoveTo> MoveTo::create(float duration, const Vec2& position) {
-    Ptr<MoveTo> a(new MoveTo());
+    auto a = Ptr<MoveTo>::adopt(new MoveTo());
     a->initWithDuration(duration);
     a->end_ = position;
     return a;
@@ -28,7 +28,7 @@ void MoveTo::update(float t) {
 }
 
 Ptr<MoveBy> MoveBy::create(float duration, const Vec2& delta) {
-    Ptr<MoveBy> a(new MoveBy());
+    auto a = Ptr<MoveBy>::adopt(new MoveBy());
     a->initWithDuration(duration);
     a->delta_ = delta;
     return a;

@@ -5,7 +5,7 @@
 namespace engine {
 
 Ptr<ProgressFromTo> ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
-    Ptr<ProgressFromTo> a(new ProgressFromTo());
+    auto a = Ptr<ProgressFromTo>::adopt(new ProgressFromTo());
     a->initWithDuration(duration);
     a->from_ = fromPercentage;
     a->to_ = toPercentage;
@@ -17,7 +17,7 @@ void ProgressFromTo::update(float t) {
 }
 
 Ptr<ProgressTo> ProgressTo::create(float duration, float percentage) {
-    Ptr<ProgressTo> a(new ProgressTo());
+    auto a = Ptr<ProgressTo>::adopt(new ProgressTo());
     a->initWithDuration(duration);
     a->to_ = percentage;
     return a;

@@ -7,7 +7,7 @@
 namespace engine {
 
 Ptr<RotateTo> RotateTo::create(float duration, float degrees) {
-    Ptr<RotateTo> a(new RotateTo());
+    auto a = Ptr<RotateTo>::adopt(new RotateTo());
     a->initWithDuration(duration);
     a->end_ = degrees;
     return a;
@@ -28,7 +28,7 @@ void RotateTo::update(float t) {
 }
 
 Ptr<RotateBy> RotateBy::create(float duration, float degrees) {
-    Ptr<RotateBy> a(new RotateBy());
+    auto a = Ptr<RotateBy>::adopt(new RotateBy());
     a->initWithDuration(duration);
     a->delta_ = degrees;
     return a;

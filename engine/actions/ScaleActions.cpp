@@ -9,7 +9,7 @@ Ptr<ScaleTo> ScaleTo::create(float duration, float scale) {
 }
 
 Ptr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
-    Ptr<ScaleTo> a(new ScaleTo());
+    auto a = Ptr<ScaleTo>::adopt(new ScaleTo());
     a->initWithDuration(duration);
     a->endX_ = scaleX;
     a->endY_ = scaleY;
@@ -34,7 +34,7 @@ Ptr<ScaleBy> ScaleBy::create(float duration, float scale) {
 }
 
 Ptr<ScaleBy> ScaleBy::create(float duration, float scaleX, float scaleY) {
-    Ptr<ScaleBy> a(new ScaleBy());
+    auto a = Ptr<ScaleBy>::adopt(new ScaleBy());
     a->initWithDuration(duration);
     a->factorX_ = scaleX;
     a->factorY_ = scaleY;

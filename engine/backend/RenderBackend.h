@@ -57,6 +57,8 @@ public:
     /// Switches between desktop fullscreen and the window (F11 and Alt+Enter toggle it too).
     virtual void setFullscreen(bool) {}
     virtual bool isFullscreen() const { return false; }
+    /// Shows the picture as the window's icon (title bar, task switcher).
+    virtual void setIcon(const Image&) {}
     /// The window's size in window points (not drawable pixels).
     virtual void getWindowSize(int& width, int& height) const { getOutputSize(width, height); }
 };

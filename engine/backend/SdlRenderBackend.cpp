@@ -325,6 +325,19 @@ public:
     void getWindowSize(int& width, int& height) const override {
         SDL_GetWindowSize(window_, &width, &height);
     }
+    void setIcon(const Image& icon) override {
+        if (icon.empty()) return;
+        // SDL copies the pixels into the window's property, so the surface can go at once.
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                               icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!s) {
+            log(std::string("cannot make the window icon: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+    }
     bool isFullscreen() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,8 @@ public:
     /// such as decoding images in the background.
     virtual void applicationWillLaunch() {}
     virtual bool applicationDidFinishLaunching() = 0;
+    /// The picture (an asset name) a desktop window shows as its icon; empty for the system's default.
+    virtual std::string windowIconFile() const { return {}; }
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 };

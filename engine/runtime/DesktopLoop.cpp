@@ -1,8 +1,10 @@
 // The desktop's windowed run: the loop polls the window, steps, draws only new frames and sleeps when
 // it is early.
 #include "engine/backend/AudioDevice.h"
+#include "engine/backend/ImageCodec.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/RenderBackend.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/DesktopSettings.h"
 #include "engine/runtime/Director.h"
@@ -11,6 +13,7 @@
 #include "engine/runtime/PacedLoop.h"
 #include "engine/runtime/WindowedRun.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
 
 #include <algorithm>
 
@@ -50,6 +53,18 @@ private:
     std::vector<PlatformEvent> pending_;
 };
 
+/// A missing or broken icon leaves the system's default one, said once.
+void showWindowIcon(WindowBackend& window, const std::string& file) {
+    if (file.empty()) return;
+    const std::optional<std::string> bytes = FileUtils::getInstance()->getContents(file);
+    const Image icon = bytes ? decodeImage(*bytes) : Image{};
+    if (icon.empty()) {
+        log("cannot show the window icon " + file);
+        return;
+    }
+    window.setIcon(icon);
+}
+
 } // namespace
 
 int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
@@ -68,6 +83,7 @@ int runWindowed(Application& app, const RunOptions& o, const RunHooks& hooks) {
         createWindowBackend("Brumblet", width, height, o.vsync, o.softwareRenderer);
     if (!window) return 1;
     WindowBackend* win = window.get();
+    showWindowIcon(*win, app.windowIconFile());
     if (o.fullscreen.value_or(settings.fullscreen)) win->setFullscreen(true);
     Director* d = Director::getInstance();
     d->setRenderBackend(std::move(window));

@@ -145,10 +145,10 @@ bool Director::isInTransition() const {
     return fade_ != nullptr;
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Lent<Scene> scene) {
     if (!scene) return;
     if (stack_.empty() && !fade_) {
-        stack_.push_back(Ptr<Scene>(scene));
+        stack_.push_back(Ptr<Scene>::share(scene));
         scene->onEnter();
         scene->onEnterTransitionDidFinish();
         return;
@@ -156,17 +156,17 @@ void Director::runWithScene(Scene* scene) {
     replaceScene(scene);
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(Lent<Scene> scene) {
     if (!scene) return;
     pending_ = Pending::Replace;
-    pendingScene_ = scene;
+    pendingScene_ = Ptr<Scene>::share(scene);
     pendingFade_ = {};
 }
 
-void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color) {
+void Director::replaceSceneWithFade(Lent<Scene> scene, float duration, Color3B color) {
     if (!scene) return;
     pending_ = Pending::Replace;
-    pendingScene_ = scene;
+    pendingScene_ = Ptr<Scene>::share(scene);
     pendingFade_ = {true, duration, color};
     // From the moment a button asks for the change no finger may reach either scene: a second button
     // held down and released mid-fade must not fire.
@@ -174,10 +174,10 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color)
     dispatcher_.cancelAllTouches();
 }
 
-void Director::pushScene(Scene* scene) {
+void Director::pushScene(Lent<Scene> scene) {
     if (!scene) return;
     pending_ = Pending::Push;
-    pendingScene_ = scene;
+    pendingScene_ = Ptr<Scene>::share(scene);
     // The covered scene never sees the lifts of fingers held now: end them here, as a lift would.
     dispatcher_.cancelAllTouches();
 }

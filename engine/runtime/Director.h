@@ -74,16 +74,16 @@ public:
 
     // Scenes --------------------------------------------------------------------------------------
     /// Runs the first scene (takes effect at once when nothing runs yet).
-    void runWithScene(Scene* scene);
+    void runWithScene(Lent<Scene> scene);
     /// Replaces the running scene at the start of the next step; it and every scene pushed under it are
     /// destroyed.
-    void replaceScene(Scene* scene);
+    void replaceScene(Lent<Scene> scene);
     /// Pauses the running scene and runs this one over it; fingers held down end (cancelAllTouches).
-    void pushScene(Scene* scene);
+    void pushScene(Lent<Scene> scene);
     /// Destroys the running scene and resumes the one underneath.
     void popScene();
     /// Replaces the running scene through a fade to the colour and back, swapping at half time.
-    void replaceSceneWithFade(Scene* scene, float duration, Color3B color = Color3B::WHITE);
+    void replaceSceneWithFade(Lent<Scene> scene, float duration, Color3B color = Color3B::WHITE);
     Scene* getRunningScene() const;
     size_t getSceneStackSize() const { return stack_.size(); }
     /// True while a fade transition runs (touches are blocked).

@@ -22,13 +22,14 @@ void rankInDrawOrder(Node* n, std::unordered_map<const Node*, int>& rank, int& c
 }
 } // namespace
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener,
+void EventDispatcher::addEventListenerWithSceneGraphPriority(Lent<EventListenerTouchOneByOne> listener,
                                                              Node* node) {
-    if (listener && node) touchListeners_.push_back({Ptr(listener), node});
+    if (listener && node) touchListeners_.push_back({Ptr<EventListenerTouchOneByOne>::share(listener), node});
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerKeyboard* listener, Node* node) {
-    if (listener && node) keyListeners_.push_back({Ptr(listener), node});
+void EventDispatcher::addEventListenerWithSceneGraphPriority(Lent<EventListenerKeyboard> listener,
+                                                             Node* node) {
+    if (listener && node) keyListeners_.push_back({Ptr<EventListenerKeyboard>::share(listener), node});
 }
 
 void EventDispatcher::removeEventListener(Ref* listener) {

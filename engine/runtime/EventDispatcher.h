@@ -41,7 +41,9 @@ enum class KeyCode { Back, Menu, Unknown };
 /// Receives touches one at a time; a began that returns true claims the touch's moves and end.
 class EventListenerTouchOneByOne : public Ref {
 public:
-    static Ptr<EventListenerTouchOneByOne> create() { return Ptr(new EventListenerTouchOneByOne()); }
+    static Ptr<EventListenerTouchOneByOne> create() {
+        return Ptr<EventListenerTouchOneByOne>::adopt(new EventListenerTouchOneByOne());
+    }
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
@@ -61,7 +63,9 @@ private:
 /// Receives key presses and releases.
 class EventListenerKeyboard : public Ref {
 public:
-    static Ptr<EventListenerKeyboard> create() { return Ptr(new EventListenerKeyboard()); }
+    static Ptr<EventListenerKeyboard> create() {
+        return Ptr<EventListenerKeyboard>::adopt(new EventListenerKeyboard());
+    }
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
@@ -73,8 +77,8 @@ private:
 /// are detached or paused receive nothing.
 class EventDispatcher {
 public:
-    void addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node);
-    void addEventListenerWithSceneGraphPriority(EventListenerKeyboard* listener, Node* node);
+    void addEventListenerWithSceneGraphPriority(Lent<EventListenerTouchOneByOne> listener, Node* node);
+    void addEventListenerWithSceneGraphPriority(Lent<EventListenerKeyboard> listener, Node* node);
     void removeEventListener(Ref* listener);
     void removeListenersForNode(Node* node);
     void removeAllListeners();

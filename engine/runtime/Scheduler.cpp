@@ -83,7 +83,7 @@ void Scheduler::update(float rawDt) {
         Update u = updates_[i];
         if (!u.alive || !u.target->isActive()) continue;
         // The update may remove its own node, even its last owner: keep it alive until the call returns.
-        Ptr<Node> keep(u.target);
+        auto keep = Ptr<Node>::share(u.target);
         u.target->update(dt);
     }
     size_t nt = timers_.size();
@@ -91,7 +91,7 @@ void Scheduler::update(float rawDt) {
         Timer* t = timers_[i].get();
         if (!t->alive || !t->target->isActive()) continue;
         // A callback may remove its own node (even its last owner); the node must outlive the call.
-        Ptr<Node> keep(t->target);
+        auto keep = Ptr<Node>::share(t->target);
         t->elapsed += dt;
         if (t->useDelay) {
             if (t->elapsed + kTimeEpsilon < t->delay) continue;

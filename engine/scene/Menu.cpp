@@ -8,7 +8,7 @@ Ptr<Menu> Menu::create() {
     return makeInit<Menu>();
 }
 
-Ptr<Menu> Menu::createWithItem(MenuItem* item) {
+Ptr<Menu> Menu::createWithItem(Lent<MenuItem> item) {
     return createWithArray({item});
 }
 
@@ -19,8 +19,8 @@ Ptr<Menu> Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return m;
 }
 
-Ptr<Menu> Menu::create(std::initializer_list<MenuItem*> items) {
-    return createWithArray(items);
+Ptr<Menu> Menu::create(std::initializer_list<Lent<MenuItem>> items) {
+    return createWithArray({items.begin(), items.end()});
 }
 
 bool Menu::init() {
@@ -67,7 +67,7 @@ bool Menu::onTouchBegan(Touch* touch) {
     if (!enabled_ || active_ || !isShown()) return false;
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) return false;
-    active_ = item;
+    active_ = Ptr<MenuItem>::share(item);
     item->selected();
     return true;
 }

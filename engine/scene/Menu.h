@@ -13,13 +13,13 @@ namespace engine {
 class Menu : public Node {
 public:
     static Ptr<Menu> create();
-    static Ptr<Menu> createWithItem(MenuItem* item);
+    static Ptr<Menu> createWithItem(Lent<MenuItem> item);
     static Ptr<Menu> createWithArray(const std::vector<MenuItem*>& items);
-    static Ptr<Menu> create(std::initializer_list<MenuItem*> items);
+    static Ptr<Menu> create(std::initializer_list<Lent<MenuItem>> items);
     bool init() override;
 
     /// Adds an item (items are the menu's children).
-    void addItem(MenuItem* item) { addChild(item); }
+    void addItem(Lent<MenuItem> item) { addChild(item); }
     /// A disabled menu claims no touches.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }

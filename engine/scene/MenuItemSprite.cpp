@@ -22,7 +22,7 @@ void MenuItem::unselected() {
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     // The callback may remove this item (or its whole screen); keep it alive until the call returns.
-    Ptr<MenuItem> self(this);
+    auto self = Ptr<MenuItem>::share(this);
     Callback cb = callback_;
     cb(this);
 }
@@ -33,7 +33,8 @@ bool MenuItem::containsWorldPoint(Vec2 world) const {
     return Rect(0, 0, s.width, s.height).containsPoint(local);
 }
 
-Ptr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
+Ptr<MenuItemSprite> MenuItemSprite::create(Lent<Node> normal, Lent<Node> selected, Lent<Node> disabled,
+                                           Callback callback) {
     Ptr<MenuItemSprite> item = makeInit<MenuItemSprite>();
     item->setNormalImage(normal);
     item->setSelectedImage(selected);
@@ -42,14 +43,14 @@ Ptr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selected, Node* d
     return item;
 }
 
-Ptr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selected, Callback callback) {
+Ptr<MenuItemSprite> MenuItemSprite::create(Lent<Node> normal, Lent<Node> selected, Callback callback) {
     return create(normal, selected, nullptr, std::move(callback));
 }
 
 void MenuItemSprite::replaceImage(Ptr<Node>& slot, Node* image) {
     if (slot == image) return;
     Ptr<Node> old = std::move(slot);
-    slot = image;
+    slot = Ptr<Node>::share(image);
     // An image shared between slots stays attached while another slot still uses it.
     if (old && old != normal_ && old != selected_ && old != disabled_) old->removeFromParent();
     if (image && image->getParent() != this) {
@@ -59,18 +60,18 @@ void MenuItemSprite::replaceImage(Ptr<Node>& slot, Node* image) {
     }
 }
 
-void MenuItemSprite::setNormalImage(Node* image) {
+void MenuItemSprite::setNormalImage(Lent<Node> image) {
     replaceImage(normal_, image);
     if (normal_) setContentSize(normal_->getContentSize());
     updateImagesVisibility();
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) {
+void MenuItemSprite::setSelectedImage(Lent<Node> image) {
     replaceImage(selected_, image);
     updateImagesVisibility();
 }
 
-void MenuItemSprite::setDisabledImage(Node* image) {
+void MenuItemSprite::setDisabledImage(Lent<Node> image) {
     replaceImage(disabled_, image);
     updateImagesVisibility();
 }

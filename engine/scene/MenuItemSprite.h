@@ -35,11 +35,12 @@ private:
 class MenuItemSprite : public MenuItem {
 public:
     /// `selected` and `disabled` may be null (the normal image stands in) or the same node as `normal`.
-    static Ptr<MenuItemSprite> create(Node* normal, Node* selected, Node* disabled, Callback callback);
-    static Ptr<MenuItemSprite> create(Node* normal, Node* selected, Callback callback);
-    void setNormalImage(Node* image);
-    void setSelectedImage(Node* image);
-    void setDisabledImage(Node* image);
+    static Ptr<MenuItemSprite> create(Lent<Node> normal, Lent<Node> selected, Lent<Node> disabled,
+                                      Callback callback);
+    static Ptr<MenuItemSprite> create(Lent<Node> normal, Lent<Node> selected, Callback callback);
+    void setNormalImage(Lent<Node> image);
+    void setSelectedImage(Lent<Node> image);
+    void setDisabledImage(Lent<Node> image);
     Node* getNormalImage() const { return normal_.get(); }
     Node* getSelectedImage() const { return selected_.get(); }
     Node* getDisabledImage() const { return disabled_.get(); }

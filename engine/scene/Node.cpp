@@ -45,16 +45,16 @@ bool Node::init() {
 
 // Hierarchy ---------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) {
+void Node::addChild(Lent<Node> child) {
     addChild(child, child ? child->localZOrder_ : 0);
 }
 
-void Node::addChild(Node* child, int localZOrder) {
+void Node::addChild(Lent<Node> child, int localZOrder) {
     if (!child || child->parent_ || child == this) return;
     insertChild(child, localZOrder);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
+void Node::addChild(Lent<Node> child, int localZOrder, int tag) {
     if (!child || child->parent_ || child == this) return;
     child->tag_ = tag;
     insertChild(child, localZOrder);
@@ -67,7 +67,7 @@ void Node::insertChild(Node* child, int localZOrder) {
         const Node* last = children_.back().get();
         if (last->localZOrder_ > localZOrder) childrenSorted_ = false;
     }
-    children_.push_back(Ptr<Node>(child));
+    children_.push_back(Ptr<Node>::share(child));
     child->parent_ = this;
     child->markTransformDirty();
     onChildOrderChanged();
@@ -297,7 +297,7 @@ Scene* Node::getScene() const {
 
 // Actions -----------------------------------------------------------------------------------------
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(Lent<Action> action) {
     actions().addAction(action, this);
     return action;
 }

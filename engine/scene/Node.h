@@ -25,9 +25,9 @@ public:
 
     // Hierarchy -----------------------------------------------------------------------------------
     /// Adds a child at z-order 0 (or the child's own z-order when it has one set).
-    virtual void addChild(Node* child);
-    virtual void addChild(Node* child, int localZOrder);
-    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Lent<Node> child);
+    virtual void addChild(Lent<Node> child, int localZOrder);
+    virtual void addChild(Lent<Node> child, int localZOrder, int tag);
     /// Detaches a child; with cleanup its actions and timers (and its subtree's) are dropped too.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
@@ -121,7 +121,7 @@ public:
 
     // Actions -------------------------------------------------------------------------------------
     /// Runs an action on this node and returns it.
-    Action* runAction(Action* action);
+    Action* runAction(Lent<Action> action);
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);

@@ -154,8 +154,8 @@ void ParticleSystem::setTotalParticles(int n) {
     if (particles_.size() > size_t(totalParticles_)) particles_.resize(size_t(totalParticles_));
 }
 
-void ParticleSystem::setTexture(Texture2D* t) {
-    texture_ = t;
+void ParticleSystem::setTexture(Lent<Texture2D> t) {
+    texture_ = Ptr<Texture2D>::share(t);
 }
 
 void ParticleSystem::stopSystem() {
@@ -255,7 +255,7 @@ void ParticleSystem::update(float dt) {
         if (duration_ >= 0 && elapsed_ + kCountEpsilon >= duration_) stopSystem();
     }
     if (!active_ && particles_.empty() && autoRemove_ && getParent()) {
-        Ptr<Node> self(this);
+        auto self = Ptr<Node>::share(this);
         removeFromParent();
     }
 }

@@ -81,7 +81,7 @@ public:
     void setEndSpin(float v) { endSpin_ = v; }           ///< [endSpin]
     void setEndSpinVar(float v) { endSpinVar_ = v; }     ///< [endSpinVariance]
     void setPosVar(const Vec2& v) { posVar_ = v; }       ///< [sourcePositionVarianceX, Y] points
-    void setTexture(Texture2D* t);                       ///< [texture]; null gives a soft round dot
+    void setTexture(Lent<Texture2D> t);                  ///< [texture]; null gives a soft round dot
     Texture2D* getTexture() const { return texture_.get(); }
     void setBlendAdditive(bool a) { additive_ = a; } ///< [additive]
     bool isBlendAdditive() const { return additive_; }

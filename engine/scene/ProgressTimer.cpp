@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Ptr<ProgressTimer> ProgressTimer::create(Sprite* sprite) {
+Ptr<ProgressTimer> ProgressTimer::create(Lent<Sprite> sprite) {
     Ptr<ProgressTimer> p = makeInit<ProgressTimer>();
     p->setSprite(sprite);
     return p;
@@ -17,8 +17,8 @@ bool ProgressTimer::init() {
     return true;
 }
 
-void ProgressTimer::setSprite(Sprite* sprite) {
-    sprite_ = sprite;
+void ProgressTimer::setSprite(Lent<Sprite> sprite) {
+    sprite_ = Ptr<Sprite>::share(sprite);
     if (sprite) setContentSize(sprite->getContentSize());
 }
 

@@ -9,10 +9,10 @@ class ProgressTimer : public Node {
 public:
     /// Only the bar type exists; the name keeps call sites explicit.
     enum class Type { Bar };
-    static Ptr<ProgressTimer> create(Sprite* sprite);
+    static Ptr<ProgressTimer> create(Lent<Sprite> sprite);
     bool init() override;
 
-    void setSprite(Sprite* sprite);
+    void setSprite(Lent<Sprite> sprite);
     Sprite* getSprite() const { return sprite_.get(); }
     void setType(Type t) { type_ = t; }
     Type getType() const { return type_; }

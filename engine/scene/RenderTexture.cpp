@@ -41,7 +41,7 @@ void RenderTexture::beginWithClear(Color4B color) {
     clearColor_ = color;
 }
 
-void RenderTexture::drawNode(Node* node) {
+void RenderTexture::drawNode(Lent<Node> node) {
     if (!node) return;
     if (!began_) begin();
     // Drawn upright, as on screen: SDL's software renderer corrupts memory when it blits vertically
@@ -80,9 +80,9 @@ void RenderTexture::end() {
     clearFirst_ = false;
 }
 
-void RenderTexture::captureNode(Node* node) {
+void RenderTexture::captureNode(Lent<Node> node) {
     if (!node) return;
-    Ptr<Node> keep(node);
+    auto keep = Ptr<Node>::share(node);
     const Vec2 anchor = node->getAnchorPoint();
     begin();
     node->setAnchorPoint(Vec2(0, 0));

@@ -22,12 +22,12 @@ public:
     void beginWithClear(Color4B color);
     /// Draws a node with its children as they are placed in their parent (the picture's origin is the
     /// parent's origin).
-    void drawNode(Node* node);
+    void drawNode(Lent<Node> node);
     /// Sends what was collected into the picture.
     void end();
     /// Draws a node with its anchor point moved to (0, 0) for the capture and put back afterwards, the
     /// way a whole screen or a share card is captured.
-    void captureNode(Node* node);
+    void captureNode(Lent<Node> node);
 
     Texture2D* getTexture() const { return texture_.get(); }
     /// A sprite of the texture, already flipped to look upright; it is also what this node draws.

@@ -27,7 +27,7 @@ Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& fra
     return createWithSpriteFrame(f, capInsets);
 }
 
-Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
+Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(Lent<SpriteFrame> frame, const Rect& capInsets) {
     Ptr<Scale9Sprite> s = makeInit<Scale9Sprite>();
     s->setSpriteFrame(frame);
     s->capInsets_ = capInsets;
@@ -39,8 +39,8 @@ bool Scale9Sprite::init() {
     return true;
 }
 
-void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
-    frame_ = frame;
+void Scale9Sprite::setSpriteFrame(Lent<SpriteFrame> frame) {
+    frame_ = Ptr<SpriteFrame>::share(frame);
     if (frame) setContentSize(frame->getOriginalSize());
 }
 

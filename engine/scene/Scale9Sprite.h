@@ -16,11 +16,11 @@ public:
     static Ptr<Scale9Sprite> create(const std::string& name, const Rect& capInsets = Rect());
     static Ptr<Scale9Sprite> createWithSpriteFrameName(const std::string& frameName,
                                                        const Rect& capInsets = Rect());
-    static Ptr<Scale9Sprite> createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
+    static Ptr<Scale9Sprite> createWithSpriteFrame(Lent<SpriteFrame> frame, const Rect& capInsets = Rect());
     bool init() override;
 
     /// Shows another frame; the content size becomes the frame's size.
-    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(Lent<SpriteFrame> frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     /// The stretchable middle in frame pixels, origin at the frame's top-left; an empty rectangle means
     /// the middle third in each direction.

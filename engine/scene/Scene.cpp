@@ -32,12 +32,12 @@ bool Layer::init() {
 }
 
 Ptr<LayerColor> LayerColor::create(const Color4B& color) {
-    Ptr<LayerColor> l(new LayerColor());
+    auto l = Ptr<LayerColor>::adopt(new LayerColor());
     return l->initWithColor(color) ? l : nullptr;
 }
 
 Ptr<LayerColor> LayerColor::create(const Color4B& color, float width, float height) {
-    Ptr<LayerColor> l(new LayerColor());
+    auto l = Ptr<LayerColor>::adopt(new LayerColor());
     return l->initWithColor(color, width, height) ? l : nullptr;
 }
 

@@ -25,13 +25,13 @@ Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return s;
 }
 
-Ptr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+Ptr<Sprite> Sprite::createWithSpriteFrame(Lent<SpriteFrame> frame) {
     Ptr<Sprite> s = create();
     s->setSpriteFrame(frame);
     return s;
 }
 
-Ptr<Sprite> Sprite::createWithTexture(Texture2D* texture) {
+Ptr<Sprite> Sprite::createWithTexture(Lent<Texture2D> texture) {
     Ptr<Sprite> s = create();
     s->setTexture(texture);
     return s;
@@ -42,8 +42,8 @@ bool Sprite::init() {
     return true;
 }
 
-void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    frame_ = frame;
+void Sprite::setSpriteFrame(Lent<SpriteFrame> frame) {
+    frame_ = Ptr<SpriteFrame>::share(frame);
     if (frame) setContentSize(frame->getOriginalSize());
 }
 
@@ -54,7 +54,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
         logOnce("missing sprite frame " + frameName);
 }
 
-void Sprite::setTexture(Texture2D* texture) {
+void Sprite::setTexture(Lent<Texture2D> texture) {
     if (!texture) return;
     setSpriteFrame(SpriteFrame::create(
         texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()))));

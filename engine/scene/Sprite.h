@@ -16,16 +16,16 @@ public:
     static Ptr<Sprite> create(const std::string& file);
     /// A sprite of an atlas frame; empty (with a log line) when the frame is unknown.
     static Ptr<Sprite> createWithSpriteFrameName(const std::string& frameName);
-    static Ptr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
-    static Ptr<Sprite> createWithTexture(Texture2D* texture);
+    static Ptr<Sprite> createWithSpriteFrame(Lent<SpriteFrame> frame);
+    static Ptr<Sprite> createWithTexture(Lent<Texture2D> texture);
 
     bool init() override;
     /// Shows another frame; the content size becomes the frame's size.
-    virtual void setSpriteFrame(SpriteFrame* frame);
+    virtual void setSpriteFrame(Lent<SpriteFrame> frame);
     void setSpriteFrame(const std::string& frameName);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     Texture2D* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
-    void setTexture(Texture2D* texture);
+    void setTexture(Lent<Texture2D> texture);
 
     /// Mirrors the picture only; the node's geometry and children stay.
     void setFlippedX(bool f) { flipX_ = f; }

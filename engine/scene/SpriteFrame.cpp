@@ -2,9 +2,9 @@
 
 namespace engine {
 
-Ptr<SpriteFrame> SpriteFrame::create(Texture2D* texture, const Rect& rect, const std::string& name) {
-    Ptr<SpriteFrame> f(new SpriteFrame());
-    f->texture_ = texture;
+Ptr<SpriteFrame> SpriteFrame::create(Lent<Texture2D> texture, const Rect& rect, const std::string& name) {
+    auto f = Ptr<SpriteFrame>::adopt(new SpriteFrame());
+    f->texture_ = Ptr<Texture2D>::share(texture);
     f->rect_ = rect;
     f->name_ = name;
     if (texture && texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0) {

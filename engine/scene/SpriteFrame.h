@@ -11,7 +11,7 @@ namespace engine {
 /// A rectangle of a texture, in pixels with the origin at the texture's top-left.
 class SpriteFrame : public Ref {
 public:
-    static Ptr<SpriteFrame> create(Texture2D* texture, const Rect& rectInPixels,
+    static Ptr<SpriteFrame> create(Lent<Texture2D> texture, const Rect& rectInPixels,
                                    const std::string& name = {});
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }

@@ -86,8 +86,8 @@ bool SpriteFrameCache::addFromDictionary(const std::string& plist, const ValueMa
     return true;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    frames_[name] = frame;
+void SpriteFrameCache::addSpriteFrame(Lent<SpriteFrame> frame, const std::string& name) {
+    frames_[name] = Ptr<SpriteFrame>::share(frame);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {

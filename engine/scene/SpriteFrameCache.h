@@ -19,7 +19,7 @@ public:
     /// Reads the atlases' lists and starts decoding their textures in the background, so that a later
     /// addSpriteFramesWithFiles() of them only waits for what is still decoding.
     void prefetchAtlases(const std::vector<std::string>& plists);
-    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void addSpriteFrame(Lent<SpriteFrame> frame, const std::string& name);
     /// The frame, or null when unknown.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool isAtlasLoaded(const std::string& plist) const;

@@ -93,7 +93,7 @@ void TableView::recycle(int idx) {
 }
 
 void TableView::placeCell(TableViewCell* cell, int idx) {
-    Ptr<TableViewCell> keep(cell);
+    auto keep = Ptr<TableViewCell>::share(cell);
     cell->setIdx(idx);
     cell->setAnchorPoint(Vec2(0, 0));
     cell->setPosition(0, rowBottoms_[size_t(idx)]);
@@ -108,7 +108,7 @@ void TableView::placeCell(TableViewCell* cell, int idx) {
             break;
         }
     std::erase_if(freeCells_, [&](const Ptr<TableViewCell>& f) { return f == cell; });
-    cellsUsed_[idx] = cell;
+    cellsUsed_[idx] = Ptr<TableViewCell>::share(cell);
 }
 
 void TableView::onScroll() {

@@ -12,7 +12,7 @@ Ptr<Texture2D> Texture2D::createWithImage(const Image& image, bool renderTarget)
     if (!b || image.empty()) return nullptr;
     TextureHandle h = b->createTexture(image.width, image.height, image.rgba.data(), renderTarget);
     if (!h) return nullptr;
-    Ptr<Texture2D> t(new Texture2D());
+    auto t = Ptr<Texture2D>::adopt(new Texture2D());
     t->handle_ = h;
     t->backendGeneration_ = d->getBackendGeneration();
     t->width_ = image.width;

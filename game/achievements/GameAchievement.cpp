@@ -112,7 +112,7 @@ Size GameAchievement::cellSizeForTable(TableView*) {
 }
 
 Ptr<TableViewCell> GameAchievement::tableCellAtIndex(TableView* table, int idx) {
-    Ptr<TableViewCell> cell = table ? table->dequeueCell() : nullptr;
+    auto cell = Ptr<TableViewCell>::share(table ? table->dequeueCell() : nullptr);
     if (!cell) cell = TableViewCell::create();
     cell->removeAllChildren();
     fillCell(cell, idx);

@@ -158,13 +158,16 @@ bool AppDelegate::checkOptions(const RunOptions& options, std::string& error) {
     return true;
 }
 
-std::string AppDelegate::defaultAssetRoot(const std::string& programFolder, const std::string& sourceAssets) {
+std::string AppDelegate::defaultAssetRoot(const std::string& programFolder,
+                                          const std::string& installedAssets,
+                                          const std::string& sourceAssets) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!programFolder.empty()) {
-        // A copied game keeps its assets beside it; an installed one has them in PREFIX/share/brumblet.
+        // A copied game keeps its assets beside it; an installed one has them where the install put them
+        // relative to the program (PREFIX/share/brumblet from PREFIX/bin).
         const fs::path folder(programFolder);
-        for (const fs::path& candidate : {folder / "assets", folder / ".." / "share" / "brumblet"})
+        for (const fs::path& candidate : {folder / "assets", folder / installedAssets})
             if (fs::is_directory(candidate / "res", ec)) return fs::weakly_canonical(candidate, ec).string();
     }
     return sourceAssets;

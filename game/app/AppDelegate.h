@@ -16,6 +16,7 @@ public:
     explicit AppDelegate(const engine::RunOptions& options = {});
     void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
+    std::string windowIconFile() const override { return "window-icon.png"; }
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
@@ -34,9 +35,10 @@ public:
     static std::string usage();
     /// Checks the values of the game's own options; false with a message when one is bad.
     static bool checkOptions(const engine::RunOptions& options, std::string& error);
-    /// The assets folder: beside the program (a copied game), PREFIX/share/brumblet for a program in
-    /// PREFIX/bin (an installed one), else the source tree's.
-    static std::string defaultAssetRoot(const std::string& programFolder, const std::string& sourceAssets);
+    /// The assets folder: beside the program (a copied game), `installedAssets` relative to the program's
+    /// folder (an installed one: PREFIX/share/brumblet from PREFIX/bin), else the source tree's.
+    static std::string defaultAssetRoot(const std::string& programFolder, const std::string& installedAssets,
+                                        const std::string& sourceAssets);
     /// The first file a launch needs that the assets folder lacks or cannot read; empty when all are there.
     static std::string firstMissingAsset(const std::string& root);
     engine::RunHooks runHooks();

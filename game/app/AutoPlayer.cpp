@@ -53,8 +53,7 @@ Threat threatAt(const GameScene& scene, Vec2 centre, Size size, int colour, floa
     const Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
     Threat t;
     float nearest = std::numeric_limits<float>::max();
-    for (const auto& node : scene.obstacleList) {
-        auto* block = static_cast<GameObstacles*>(node.get());
+    for (const Ptr<GameObstacles>& block : scene.obstacleList()) {
         const Rect b = block->getBoundingBox();
         if (b.getMaxX() < box.getMinX() || b.getMinX() > box.getMaxX()) continue;
         if (b.getMaxY() < box.getMinY()) continue; // already past
@@ -191,7 +190,7 @@ void AutoPlayer::decide(GameScene& scene, uint64_t steps) {
     const int leftColour = aLeft ? a->getMyTag() : b->getMyTag();
     const int rightColour = aLeft ? b->getMyTag() : a->getMyTag();
     const Size size = a->getBoundingBox().size;
-    const float step = std::max(1.0f, kBlockStep * scene.motionScale * scene.speedFactor);
+    const float step = std::max(1.0f, kBlockStep * scene.motionScale() * scene.speedFactor());
     const float y = scene.rolePoints[0].y;
     auto danger = [&](const GameScene::PointPair& lanes, int left, int right) {
         return threatAt(scene, Vec2(lanes[0].x, y), size, left, step).bad ||

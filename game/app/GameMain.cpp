@@ -11,6 +11,9 @@
 #ifndef BRUMBLET_ASSET_DIR
 #define BRUMBLET_ASSET_DIR ""
 #endif
+#ifndef BRUMBLET_INSTALLED_ASSETS
+#define BRUMBLET_INSTALLED_ASSETS "../share/brumblet"
+#endif
 #ifndef BRUMBLET_VERSION
 #define BRUMBLET_VERSION "unknown"
 #endif
@@ -40,7 +43,8 @@ int runGame(int argc, char** argv) {
         return 0;
     }
     if (options.assetRoot.empty())
-        options.assetRoot = AppDelegate::defaultAssetRoot(engine::executableFolder(), BRUMBLET_ASSET_DIR);
+        options.assetRoot = AppDelegate::defaultAssetRoot(engine::executableFolder(),
+                                                          BRUMBLET_INSTALLED_ASSETS, BRUMBLET_ASSET_DIR);
     // Checked before the application exists: a start without its pictures must store nothing (not even
     // that the intro was seen).
     if (const std::string missing = AppDelegate::firstMissingAsset(options.assetRoot); !missing.empty()) {

@@ -77,20 +77,21 @@ Json::Value playJson(const GameScene& play) {
     v["isRunning"] = play.isRunning;
     v["isDead"] = play.isDead;
     v["rolesOnPillar"] = play.rolesOnPillar;
-    v["speedFactor"] = play.speedFactor;
-    v["speedStage"] = play.speedStage;
-    v["motionScale"] = play.motionScale;
+    const RunScenery::Progress& progress = play.scenery().progress();
+    v["speedFactor"] = progress.speedFactor;
+    v["speedStage"] = progress.speedStage;
+    v["motionScale"] = play.motionScale();
     Json::Value built(Json::arrayValue);
-    for (bool b : play.sceneBuilt)
+    for (bool b : progress.sceneBuilt)
         built.append(b);
     v["sceneBuilt"] = built;
-    v["secondSceneReached"] = play.secondSceneReached;
-    v["obstacleList"] = static_cast<Json::UInt64>(play.obstacleList.size());
-    v["sceneryList"] = static_cast<Json::UInt64>(play.sceneryList.size());
-    v["activeSpriteList"] = static_cast<Json::UInt64>(play.activeSpriteList.size());
-    v["rainList"] = static_cast<Json::UInt64>(play.rainList.size());
-    v["snowList"] = static_cast<Json::UInt64>(play.snowList.size());
-    v["meteorList"] = static_cast<Json::UInt64>(play.meteorList.size());
+    v["secondSceneReached"] = progress.secondSceneReached;
+    v["obstacleList"] = static_cast<Json::UInt64>(play.obstacleList().size());
+    v["sceneryList"] = static_cast<Json::UInt64>(play.scenery().nodes().size());
+    v["activeSpriteList"] = static_cast<Json::UInt64>(play.activeSpriteList().size());
+    v["rainList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Rain).size());
+    v["snowList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Snow).size());
+    v["meteorList"] = static_cast<Json::UInt64>(play.weather().drops(WeatherKind::Meteor).size());
     return v;
 }
 

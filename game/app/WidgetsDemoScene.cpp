@@ -238,7 +238,7 @@ Size WidgetsDemoScene::cellSizeForTable(TableView*) {
 }
 
 Ptr<TableViewCell> WidgetsDemoScene::tableCellAtIndex(TableView* table, int idx) {
-    Ptr<TableViewCell> cell = table->dequeueCell();
+    auto cell = Ptr<TableViewCell>::share(table->dequeueCell());
     if (!cell) cell = TableViewCell::create();
     cell->removeAllChildren();
     const Color4B shade = idx % 2 ? Color4B(230, 240, 255, 255) : Color4B(255, 255, 255, 255);

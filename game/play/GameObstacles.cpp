@@ -23,7 +23,14 @@ const char* frameForKind(int kind) {
     }
 }
 
+uint64_t nextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 } // namespace
+
+GameObstacles::GameObstacles() : serial_(nextSerial()) {}
 
 Ptr<GameObstacles> GameObstacles::create(int kind) {
     const char* name = frameForKind(kind);
@@ -32,7 +39,7 @@ Ptr<GameObstacles> GameObstacles::create(int kind) {
         logOnce(std::string("GameObstacles: missing frame ") + name);
         return nullptr;
     }
-    Ptr<GameObstacles> block(new GameObstacles());
+    auto block = Ptr<GameObstacles>::adopt(new GameObstacles());
     if (!block->init()) return nullptr;
     block->setSpriteFrame(frame);
     block->plain = kind != kKindPuff && kind != kKindSpecial && kind != kKindFly;

@@ -25,7 +25,7 @@ Ptr<Action> loopFrames(const std::vector<std::string>& names, float delay, int t
     for (const auto& name : names) {
         SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
         if (!f) logOnce("missing frame " + name);
-        frames.emplace_back(f);
+        frames.push_back(Ptr<SpriteFrame>::share(f));
     }
     auto forever = RepeatForever::create(Animate::create(Animation::create(frames, delay)));
     forever->setTag(tag);
@@ -35,7 +35,7 @@ Ptr<Action> loopFrames(const std::vector<std::string>& names, float delay, int t
 } // namespace
 
 Ptr<GameRoles> GameRoles::create(int kind) {
-    Ptr<GameRoles> r(new GameRoles());
+    auto r = Ptr<GameRoles>::adopt(new GameRoles());
     if (!r->initWithKind(kind)) return nullptr;
     return r;
 }

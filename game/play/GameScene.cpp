@@ -59,7 +59,6 @@ GameScene::GameScene() {
     store->setIntegerForKey(kKeyFirstGameScene, 1);
     data->menuLocked = 0;
     data->shareReviveRequested = 0;
-    startBest = store->getIntegerForKey(kKeyTopScore, 0);
     saveAcheBeforeGame();
 }
 
@@ -105,12 +104,7 @@ void GameScene::initData() {
     const Vec2 o = d->getVisibleOrigin();
 
     data->score = 0;
-    obstacleList.clear();
-    sceneryList.clear();
-    activeSpriteList.clear();
-    rainList.clear();
-    snowList.clear();
-    meteorList.clear();
+    weather_.forgetDrops();
     isTheSameDay();
 
     initPillar();
@@ -226,15 +220,11 @@ void GameScene::initRoles(int mode) {
 void GameScene::update(float) {
     GameData* data = GameData::getInstance();
     acheCheck();
-    if (UserDefault::getInstance()->getIntegerForKey(kKeyTopScore, 0) < data->score && !celebrated) {
-        celebrated = true;
-        // A player without any best score yet gets no fireworks.
-        if (startBest != 0) endSounds();
-    }
+    effects_.watchForNewBest(data->score, UserDefault::getInstance()->getIntegerForKey(kKeyTopScore, 0));
     guideFrameChecks();
     if (!isRunning) return;
     moveDown();
-    if (spawnInnerBlocks && !data->guideMode) controlCreateObstacles();
+    if (spawner_.state().spawnInnerBlocks && !data->guideMode) controlCreateObstacles();
     checkcollision();
     controlBackgroundTwo();
     refreshScoreLabel();
@@ -272,19 +262,13 @@ void GameScene::setMyTimerCreateAction(float) {
 }
 
 void GameScene::setMyTimerCreateObs(float) {
-    waveSpecialAllowed = true;
-    initObstacles(2);
+    spawner_.startWave();
 }
 
 void GameScene::setMyTimerOpenUpdate(float) {
     scheduleRunTimers();
     resumeWeather();
     scheduleUpdate();
-}
-
-void GameScene::setMyTimerControl(float) {
-    comboLevel = 1;
-    unschedule(kTimerControl);
 }
 
 void GameScene::runDelayed(float seconds, std::function<void()> then) {
@@ -298,6 +282,8 @@ void GameScene::initPauseButton() {
     auto selected = Sprite::createWithSpriteFrameName("zanting.png");
     auto item = MenuItemSprite::create(normal, selected, [this](MenuItem* sender) { menuCallBack(sender); });
     item->setTag(kTagPauseItem);
+    // A run's only button: Enter or a pad's Start pauses, as the continue button is the pause screen's.
+    item->setMainButton(true);
     auto menu = Menu::createWithItem(item);
     menu->setPosition(Vec2(o.x + 0.87f * vs.width, o.y + 0.93f * vs.height));
     addChild(menu, kZHud);

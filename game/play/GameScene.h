@@ -1,9 +1,17 @@
 #pragma once
 #include "engine/base/Geometry.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/scene/NodeList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "play/GameObstacles.h"
 #include "play/GameRoles.h"
+#include "play/GameSprite.h"
+#include "play/RunCollision.h"
+#include "play/RunSpawner.h"
+#include "scenery/RunEffects.h"
+#include "scenery/RunScenery.h"
+#include "scenery/RunWeather.h"
 
 #include <array>
 #include <functional>
@@ -13,8 +21,6 @@
 namespace engine {
 class Label;
 }
-class GameObstacles;
-class GameSprite;
 
 /// The layer a run is played in. It owns all run state; its methods are split over several files by
 /// concern (see the section comments), all sharing this one header.
@@ -23,7 +29,7 @@ class GameSprite;
 /// read it directly, the way the rest of the game reads GameData.
 class GameScene : public engine::Layer {
 public:
-    using NodeList = std::vector<engine::Ptr<engine::Node>>;
+    template <class T = engine::Node> using NodeList = engine::NodeList<T>;
     using PointPair = std::array<engine::Vec2, 2>; ///< entry 0 left of the trunk, entry 1 right
 
     /// A scene holding a new play layer (the layer has tag kLayerTag in it).
@@ -68,7 +74,10 @@ public:
     void initPillar();
     void pillarMove();
     void initFlowerOnPillars(int piece);
-    void initSprite(int first, engine::Node* lowerPanel, engine::Node* upperPanel);
+    /// The seven spirits of a scene over its two panels (the scene builders call it).
+    void initSprite(int first, engine::Node* lowerPanel, engine::Node* upperPanel) {
+        scenery_.placeSpirits(first, lowerPanel, upperPanel);
+    }
 
     // ---- Monsters (GameScene.cpp: initRoles) --------------------------------------------------------
     engine::Ptr<GameRoles> roleHolderA, roleHolderB;
@@ -93,87 +102,80 @@ public:
     /// Both bodies squash as they land, `delay` seconds from now (their holders stay as they are).
     void squashBodies(float delay);
 
-    // ---- Blocks and spawning ------------------------------------------------------------------------
-    // Block references below are non-owning: obstacleList and the layer own the blocks. Code that
-    // removes a block is responsible for clearing any of these that point at it.
-    NodeList obstacleList;
-    GameObstacles* pacerBlock = nullptr;
-    int nextSpawnY = 0;
-    int spawnCount = 0;
-    int innerBlockCount = 0;
-    bool spawnInnerBlocks = true;
-    bool waveSpecialAllowed = false;
-    int waveLength = 0, waveRow = 0, waveParity = 0;
-    int waveColorRight = 0, waveColorLeft = 0;
-    int flyRowFirst = 1, flyRowLast = 1, flyRowMiddle = 1;
-    GameObstacles* lastWaveBlock = nullptr;
+    // ---- Blocks and spawning (RunSpawner.cpp) --------------------------------------------------------
+    RunSpawner& spawner() { return spawner_; }
+    const RunSpawner& spawner() const { return spawner_; }
+    /// The blocks in play; a block leaves play by leaving this list.
+    const NodeList<GameObstacles>& obstacleList() const { return spawner_.blocks(); }
+    /// Spirits that have scrolled onto the screen: from then on they fall with the blocks and can be caught.
+    const NodeList<GameSprite>& activeSpriteList() const { return spawner_.spirits(); }
+    /// The inner block whose fall triggers the next one, while it is in play.
+    GameObstacles* pacerBlock() const { return spawner_.pacerBlock(); }
 
-    void initObstacles(int type);
-    void createTeShuFangKuai();
-    void createLeftAndRightFangKuai(int side, int kind, GameObstacles* main);
-    void initObstaclesAgin();
-    void controlCreateObstacles();
-    void obstaclesMove();
-    /// Clears the block references above that point at a block leaving play.
-    void forgetBlock(engine::Node* block);
+    void initObstacles(int type) { spawner_.spawn(type); }
+    void createTeShuFangKuai() { spawner_.drawFlyRows(); }
+    void createLeftAndRightFangKuai(int side, int kind, GameObstacles* main) {
+        spawner_.addWaveCompanion(side, kind, main);
+    }
+    void initObstaclesAgin() { spawner_.addWaveRow(); }
+    void controlCreateObstacles() { spawner_.continueChain(); }
+    void obstaclesMove() { spawner_.fall(); }
     // setMyTimerCreateObs, the wave timer, lives with the other timers below.
 
-    // ---- Scenery and speed steps --------------------------------------------------------------------
-    float speedFactor = 1.0f;
-    int speedStage = 0;
-    std::array<bool, 5> sceneBuilt{}; ///< scenes 2..6
-    bool secondSceneReached = false;
-    bool specialSpiritPlaced = false;
-    NodeList sceneryList;
-    NodeList activeSpriteList;
+    // ---- Scenery and speed steps (scenery/RunScenery.cpp) -------------------------------------------
+    RunScenery& scenery() { return scenery_; }
+    const RunScenery& scenery() const { return scenery_; }
+    /// How much faster than at the start the run moves.
+    float speedFactor() const { return scenery_.progress().speedFactor; }
 
-    void initBackground();
-    void initBackgroundTwo();
-    void initBackgroundThree();
-    void initBackgroundFour();
-    void initBackgroundFive();
-    void initBackgroundSix();
-    void backgroundMove();
-    void controlBackgroundTwo();
+    void initBackground() { scenery_.build(1); }
+    void initBackgroundTwo() { scenery_.build(2); }
+    void initBackgroundThree() { scenery_.build(3); }
+    void initBackgroundFour() { scenery_.build(4); }
+    void initBackgroundFive() { scenery_.build(5); }
+    void initBackgroundSix() { scenery_.build(6); }
+    void backgroundMove() { scenery_.scroll(); }
+    void controlBackgroundTwo() { scenery_.checkPanels(); }
 
-    // ---- Weather ------------------------------------------------------------------------------------
-    NodeList rainList, snowList, meteorList;
+    // ---- Weather (scenery/RunWeather.cpp) -----------------------------------------------------------
+    const RunWeather& weather() const { return weather_; }
 
-    void createRain();
-    void createSnow();
-    void createMeteor();
-    void setMyTimerCreateRain(float dt);
-    void setMyTimerCreateSnow(float dt);
-    void setMyTimerCreateMeteor(float dt);
-    void rainMove();
-    void snowMove();
-    void meteorMove();
-    /// Starts the timer of one weather (0 rain, 1 snow, 2 meteors) and stops the others; the weather
-    /// runs until the next scene's build changes it.
-    void startWeather(int kind);
+    void createRain() { weather_.addWave(WeatherKind::Rain); }
+    void createSnow() { weather_.addWave(WeatherKind::Snow); }
+    void createMeteor() { weather_.addWave(WeatherKind::Meteor); }
+    void setMyTimerCreateRain(float) { createRain(); }
+    void setMyTimerCreateSnow(float) { createSnow(); }
+    void setMyTimerCreateMeteor(float) { createMeteor(); }
+    void rainMove() { weather_.move(WeatherKind::Rain); }
+    void snowMove() { weather_.move(WeatherKind::Snow); }
+    void meteorMove() { weather_.move(WeatherKind::Meteor); }
+    /// Starts the timer of one weather (0 rain, 1 snow, 2 meteors) and stops the others.
+    void startWeather(int kind) { weather_.start(kind); }
     /// Starts the current weather's timer again (a death stops every timer; a revive restarts it).
-    void resumeWeather();
-    int currentWeather = -1; ///< the weather started last, -1 before any
+    void resumeWeather() { weather_.resume(); }
 
-    // ---- Collision and scoring ----------------------------------------------------------------------
-    int comboLevel = 1;
+    // ---- Collision and scoring (RunCollision.cpp) ----------------------------------------------------
+    const RunCollision& collision() const { return collision_; }
 
-    void checkcollision();
-    void collisionCallBack(GameObstacles* block);
-    void playCollisionSounds();
-    void addScore(engine::Node* node);
-    void goalAction(engine::Sprite* ripple);
+    void checkcollision() { collision_.checkcollision(); }
+    void collisionCallBack(GameObstacles* block) { collision_.collisionCallBack(block); }
+    void playCollisionSounds() { collision_.playCollisionSounds(); }
+    void addScore(engine::Node* node) { collision_.addScore(node); }
+    void goalAction(engine::Sprite* ripple) { collision_.goalAction(ripple); }
     /// Spirit handling of a moving frame: collects every on-screen spirit a monster touches.
-    void collisionWithSprite();
+    void collisionWithSprite() { collision_.collisionWithSprite(); }
     /// Scores one collected spirit and raises the stored collection progress.
-    void collisionWithSprite(GameSprite* spirit);
-    void adjustPositionCollision(int who, GameObstacles* block);
+    void collisionWithSprite(GameSprite* spirit) { collision_.collisionWithSprite(spirit); }
+    void adjustPositionCollision(int who, GameObstacles* block) {
+        collision_.adjustPositionCollision(who, block);
+    }
     /// One monster touching one block: eat, tutorial freeze, or death.
-    void handleBlockContact(GameRoles* role, GameObstacles* block);
+    void handleBlockContact(GameRoles* role, GameObstacles* block) {
+        collision_.handleBlockContact(role, block);
+    }
     /// Takes a touched spirit off the screen list, scores it and flies it to the goal icon.
-    void collectSpirit(engine::Node* spirit, bool byA);
-    /// The chime reset (body with the other timers in GameScene.cpp).
-    void setMyTimerControl(float dt);
+    void collectSpirit(GameSprite* spirit, bool byA) { collision_.collectSpirit(spirit, byA); }
+    void setMyTimerControl(float dt) { collision_.setMyTimerControl(dt); }
 
     // ---- Death, revival, end of run and the pause button --------------------------------------------
     bool isDead = false;
@@ -195,17 +197,20 @@ public:
     void screenShoot(const std::string& fileName, engine::Node* node);
     void playSoundsFall();
 
-    // ---- Trails, hit bursts, new-best celebration ---------------------------------------------------
-    float motionScale = 1.0f;
-    int startBest = 0;
-    bool celebrated = false;
-    int celebrationStep = 0;
+    // ---- Trails, hit bursts, new-best celebration (scenery/RunEffects.cpp) ---------------------------
+    RunEffects& effects() { return effects_; }
+    const RunEffects& effects() const { return effects_; }
+    /// Scales the run's motion: the celebration's slow motion, the revive's rush.
+    float motionScale() const { return effects_.motionScale(); }
 
     void setMyTimerCreateAction(float dt);
-    void obstaclesTailAction();
-    void rolesTailAction();
-    void collsionEffect(int unused, engine::Sprite* obstacle, int kind);
-    void endSounds();
+    void obstaclesTailAction() { effects_.blockTrails(); }
+    void rolesTailAction() { effects_.monsterTrails(); }
+    /// Kind 1 is the burst of an eaten block; there is no other.
+    void collsionEffect(int, engine::Sprite* obstacle, int kind) {
+        if (kind == 1) effects_.burstAt(obstacle);
+    }
+    void endSounds() { effects_.nextFireworks(); }
 
     // ---- Achievements -------------------------------------------------------------------------------
     int acheTopScore = 0, acheAllScore = 0, acheDeathCount = 0, acheCollision = 0;
@@ -226,7 +231,8 @@ public:
     int guideStage = 0;
     bool guideCanResume = true;
     bool guideWaveStarted = false;
-    GameObstacles* guideBlock = nullptr; ///< non-owning, like the other block references
+    /// The tutorial wave's first block, while it is in play.
+    GameObstacles* guideBlock() const { return spawner_.guideBlock(); }
     bool guideWaveFrozen = false;
     int guideSwapSeen = 0;
     bool guideJudgeArmed = true;
@@ -284,6 +290,11 @@ public:
     void runDelayed(float seconds, std::function<void()> then);
 
 private:
+    RunWeather weather_{*this};
+    RunEffects effects_{*this};
+    RunScenery scenery_{*this};
+    RunSpawner spawner_{*this};
+    RunCollision collision_{*this};
     engine::Ptr<engine::EventListenerTouchOneByOne> touchListener_;
     engine::Ptr<engine::Sprite> goalIcon_;
 };

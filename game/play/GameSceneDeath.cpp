@@ -67,6 +67,9 @@ void GameScene::roleDeathAction() {
     if (roleBodyB) roleBodyB->removeAllChildren();
 
     isDead = true;
+    // A finger still down belongs to the fallen pair: ended now, its lift can never snap a revived pair
+    // back to the trunk in the middle of their rush, which would then carry them on past it.
+    Director::getInstance()->getEventDispatcher().cancelAllTouches();
     data->lastScore = data->score;
 
     // 64-bit sums: a damaged store holding INT_MAX must not overflow the counters.
@@ -176,9 +179,9 @@ void GameScene::roleMoveThePosition() {
     roleHolderB->runAction(rush(rolePoints[0]));
 
     schedule([this](float dt) { setMyTimerOpenUpdate(dt); }, kOpenUpdateInterval, kTimerOpenUpdate);
-    runDelayed(kFastFrom, [this] { motionScale = kFastMotion; });
+    runDelayed(kFastFrom, [this] { effects_.setMotionScale(kFastMotion); });
     runDelayed(kFastUntil, [this] {
-        motionScale = 1.0f;
+        effects_.setMotionScale(1.0f);
         roleBodyA->stopActionByTag(GameRoles::kTagImmortal);
         roleBodyB->stopActionByTag(GameRoles::kTagImmortal);
         roleBodyA->allAction(roleHolderA->getMyTag());

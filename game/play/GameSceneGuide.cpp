@@ -86,8 +86,9 @@ void GameScene::initGuideHints() {
 
 void GameScene::guideFrameChecks() {
     if (!GameData::getInstance()->guideMode || !roleHolderA) return;
-    if (guideBlock && !guideWaveFrozen &&
-        guideBlock->getPositionY() < roleHolderA->getPositionY() + 2 * roleHolderA->getContentSize().height) {
+    const GameObstacles* guide = guideBlock();
+    if (guide && !guideWaveFrozen &&
+        guide->getPositionY() < roleHolderA->getPositionY() + 2 * roleHolderA->getContentSize().height) {
         // The wave is close: stop in front of it until the player has the monsters right.
         guideWaveFrozen = true;
         showPair(tapHint, tapHand, true);
@@ -165,8 +166,9 @@ void GameScene::delayOpenUpdateClick() {
 }
 
 void GameScene::judgePosition() {
-    if (!guideJudgeArmed || !guideBlock || !roleHolderA) return;
-    if (monstersStandRight(roleHolderA, guideBlock)) return;
+    const GameObstacles* guide = guideBlock();
+    if (!guideJudgeArmed || !guide || !roleHolderA) return;
+    if (monstersStandRight(roleHolderA, guide)) return;
     // This tap's swap puts them right: from now on only the long press is wanted.
     showPair(longPressHint, longPressHand, true);
     showPair(tapHint, tapHand, false);
@@ -176,8 +178,9 @@ void GameScene::judgePosition() {
 
 void GameScene::setMyTimerFlying(float) {
     unschedule(kTimerFlying);
-    if (guideFinished || !guideBlock || !roleHolderA) return;
-    if (monstersStandRight(roleHolderA, guideBlock)) hideSpriteAndOpenUpdate();
+    const GameObstacles* guide = guideBlock();
+    if (guideFinished || !guide || !roleHolderA) return;
+    if (monstersStandRight(roleHolderA, guide)) hideSpriteAndOpenUpdate();
 }
 
 void GameScene::hideSpriteAndOpenUpdate() {
@@ -241,6 +244,8 @@ void GameScene::newGuideEnd() {
                                     kButtonTextColor, [this](MenuItem* sender) { menuCallBack(sender); });
         if (!item) continue;
         item->setTag(b.tag);
+        // Enter or Start means "Got it": the tutorial is done.
+        item->setMainButton(b.tag == kTagUnderstood);
         item->setPosition(0.5f * ps.width, b.fy * ps.height);
         auto menu = Menu::createWithItem(item);
         menu->setPosition(0, 0);

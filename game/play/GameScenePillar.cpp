@@ -1,10 +1,8 @@
-// The trunk, its flowers, the lane points and the placement of a scene's spirits.
+// The trunk, its flowers and the lane points.
 #include "core/GameData.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/ParticleSystem.h"
 #include "play/GameScene.h"
-#include "play/GameSprite.h"
 
 using namespace engine;
 
@@ -14,17 +12,6 @@ constexpr float kTrunkStep = 13.0f;
 // The pieces overlap at each joint so no seam shows while they leapfrog.
 constexpr float kJointOverlap = 15.0f;
 constexpr float kFlowerHeights[4] = {0.14f, 0.39f, 0.63f, 0.87f};
-
-struct SpiritPlace {
-    bool onUpper;
-    float fraction;
-};
-
-// Where spirit k (1..7) of a scene sits: on the first scene all on the upper panel, later split.
-constexpr SpiritPlace kFirstScenePlaces[7] = {{true, 0.3f}, {true, 0.4f}, {true, 0.5f}, {true, 0.6f},
-                                              {true, 0.7f}, {true, 0.8f}, {true, 0.9f}};
-constexpr SpiritPlace kLaterScenePlaces[7] = {{false, 0.25f}, {false, 0.5f}, {false, 0.75f}, {false, 1.0f},
-                                              {true, 0.25f},  {true, 0.5f},  {true, 0.75f}};
 
 } // namespace
 
@@ -57,7 +44,7 @@ void GameScene::initPillar() {
 }
 
 void GameScene::pillarMove() {
-    const float step = kTrunkStep * motionScale * speedFactor;
+    const float step = kTrunkStep * motionScale() * speedFactor();
     pillar1->setPositionY(pillar1->getPositionY() - step);
     pillar2->setPositionY(pillar2->getPositionY() - step);
     if (pillar1->getPositionY() + pillar1->getContentSize().height < 0) {
@@ -83,35 +70,4 @@ void GameScene::initFlowerOnPillars(int piece) {
     }
     // Piece 1 then wears the kind rolled at piece 2's last jump.
     if (piece == 2) flowerKind = static_cast<int>(rand32() & 7) + 1;
-}
-
-void GameScene::initSprite(int first, Node* lowerPanel, Node* upperPanel) {
-    if (!lowerPanel || !upperPanel) return;
-    const SpiritPlace* places = first == 0 ? kFirstScenePlaces : kLaterScenePlaces;
-    for (int k = 1; k <= 7; ++k) {
-        const int kind = first + k;
-        auto spirit = GameSprite::create(kind);
-        if (!spirit) continue;
-        spirit->setMyTag(kind);
-        spirit->swingAction(kind);
-        if (k % 2 == 1) {
-            spirit->setAnchorPoint(Vec2(0, 0));
-            spirit->setPositionX(spawnPoints[1].x);
-        } else {
-            spirit->setAnchorPoint(Vec2(1, 0));
-            spirit->setPositionX(spawnPoints[0].x);
-        }
-        const SpiritPlace& at = places[k - 1];
-        Node* panel = at.onUpper ? upperPanel : lowerPanel;
-        spirit->setPositionY(panel->getPositionY() + at.fraction * panel->getContentSize().height);
-        addChild(spirit, kZSpirits, kTagRidingSpirit);
-        sceneryList.emplace_back(spirit);
-        if (auto sparkle = ParticleSystem::create("eup.plist")) {
-            const Size s = spirit->getContentSize();
-            sparkle->setPosition(Vec2(0.5f * s.width, 0.35f * s.height));
-            // The sparkles travel with the spirit instead of trailing behind it.
-            sparkle->setPositionType(ParticlePositionType::Relative);
-            spirit->addChild(sparkle);
-        }
-    }
 }

@@ -62,7 +62,7 @@ Ptr<GameSprite> GameSprite::create(int kind) {
         log("GameSprite: missing frame " + name);
         return nullptr;
     }
-    Ptr<GameSprite> s(new GameSprite());
+    auto s = Ptr<GameSprite>::adopt(new GameSprite());
     if (!s->init()) return nullptr;
     s->setSpriteFrame(frame);
     return s;
@@ -75,7 +75,7 @@ void GameSprite::swingAction(int kind) {
         for (const auto& n : names) {
             SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(n);
             if (!f) logOnce("missing frame " + n);
-            frames.emplace_back(f);
+            frames.push_back(Ptr<SpriteFrame>::share(f));
         }
         auto frameLoop = RepeatForever::create(Animate::create(Animation::create(frames, kSwingFrameDelay)));
         frameLoop->setTag(kTagFrames);

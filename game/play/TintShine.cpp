@@ -39,7 +39,7 @@ void addTintShine(Sprite* tinted, const std::string& frameName) {
     if (!tinted || tinted->getChildByTag(kTagShine)) return;
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(shineFrameName(frameName));
     if (!frame) return;
-    Ptr<ShineLayer> shine(new ShineLayer());
+    auto shine = Ptr<ShineLayer>::adopt(new ShineLayer());
     if (!shine->init()) return;
     shine->setSpriteFrame(frame);
     shine->setAnchorPoint(Vec2(0, 0));

@@ -87,7 +87,7 @@ Size GameCollection::cellSizeForTable(TableView*) {
 }
 
 Ptr<TableViewCell> GameCollection::tableCellAtIndex(TableView* table, int idx) {
-    Ptr<TableViewCell> cell = table ? table->dequeueCell() : nullptr;
+    auto cell = Ptr<TableViewCell>::share(table ? table->dequeueCell() : nullptr);
     if (!cell) cell = TableViewCell::create();
     // The old picture's nodes go from the list too, or every scroll would leave clouds drifting in it
     // that nobody sees.

@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/scene/NodeList.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
 
 #include <vector>
@@ -15,7 +17,7 @@ class GameCollection : public engine::Layer,
                        public engine::TableViewDataSource,
                        public engine::TableViewDelegate {
 public:
-    using NodeList = std::vector<engine::Ptr<engine::Node>>;
+    using NodeList = engine::NodeList<>;
 
     static engine::Ptr<GameCollection> create();
 
@@ -41,7 +43,7 @@ public:
 
     /// Every node the cell builders and the spirit placement made (the clouds drift from here).
     NodeList sceneryList;
-    NodeList rainList, snowList, meteorList;
+    engine::NodeList<engine::Sprite> rainList, snowList, meteorList;
 
     void initData();
     /// The back button (tag 0) closes the screen; a collected spirit's button opens its dialog.

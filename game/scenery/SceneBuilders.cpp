@@ -471,7 +471,7 @@ private:
     }
 
     void joinScenery(Node* node) const {
-        if (options_.scenery) options_.scenery->emplace_back(node);
+        if (options_.scenery) options_.scenery->push_back(Ptr<Node>::share(node));
     }
 
     const SceneTable& table_;

@@ -49,7 +49,7 @@ int weatherWaveSize(WeatherKind kind) {
     return lookOf(kind).drops;
 }
 
-void createWeatherWave(WeatherKind kind, Node* layer, std::vector<Ptr<Node>>& drops) {
+void createWeatherWave(WeatherKind kind, Node* layer, NodeList<Sprite>& drops) {
     if (!layer) {
         log("Weather: no layer to add a wave to");
         return;
@@ -68,12 +68,12 @@ void createWeatherWave(WeatherKind kind, Node* layer, std::vector<Ptr<Node>>& dr
     }
 }
 
-void moveWeatherDrops(WeatherKind kind, std::vector<Ptr<Node>>& drops, const WeatherRules& rules) {
+void moveWeatherDrops(WeatherKind kind, NodeList<Sprite>& drops, const WeatherRules& rules) {
     const Vec2 step = rules.step(kind);
     // Every drop steps exactly once, whichever others leave on the way.
-    std::vector<Ptr<Node>> current;
+    NodeList<Sprite> current;
     current.swap(drops);
-    for (Ptr<Node>& drop : current) {
+    for (Ptr<Sprite>& drop : current) {
         const Vec2 p = drop->getPosition() + step;
         drop->setPosition(p);
         const bool gone = p.y < 0 || (rules.leftEdgeRetires && p.x < 0);

@@ -4,9 +4,8 @@
 // layer and the collection screen each keep their own drops in their own lists; what the two screens do
 // differently is a WeatherRules value.
 #include "engine/base/Geometry.h"
-#include "engine/scene/Node.h"
-
-#include <vector>
+#include "engine/scene/NodeList.h"
+#include "engine/scene/Sprite.h"
 
 enum class WeatherKind { Rain, Snow, Meteor };
 
@@ -37,9 +36,8 @@ float weatherWaveInterval(WeatherKind kind);
 int weatherWaveSize(WeatherKind kind);
 
 /// Adds one wave of the kind to `layer` and appends its drops to `drops`.
-void createWeatherWave(WeatherKind kind, engine::Node* layer, std::vector<engine::Ptr<engine::Node>>& drops);
+void createWeatherWave(WeatherKind kind, engine::Node* layer, engine::NodeList<engine::Sprite>& drops);
 
 /// Moves every drop of the list once by the kind's step and removes those that left (from the list, and
 /// from their parent with clean-up).
-void moveWeatherDrops(WeatherKind kind, std::vector<engine::Ptr<engine::Node>>& drops,
-                      const WeatherRules& rules);
+void moveWeatherDrops(WeatherKind kind, engine::NodeList<engine::Sprite>& drops, const WeatherRules& rules);

@@ -58,8 +58,8 @@ Ptr<MenuItemSprite> captionedButton(const std::string& normalFrame, const std::s
                                   captionedSprite(pressedFrame, text, fontSize, color), std::move(callback));
 }
 
-void addDialogCloseButton(Node* panel, const Vec2& position, int tag, MenuItem::Callback callback,
-                          int menuTag) {
+MenuItem* addDialogCloseButton(Node* panel, const Vec2& position, int tag, MenuItem::Callback callback,
+                               int menuTag) {
     auto close =
         MenuItemSprite::create(Sprite::createWithSpriteFrameName("7_delete_00.png"),
                                Sprite::createWithSpriteFrameName("7_delete_01.png"), std::move(callback));
@@ -68,4 +68,5 @@ void addDialogCloseButton(Node* panel, const Vec2& position, int tag, MenuItem::
     auto menu = Menu::createWithItem(close);
     menu->setPosition(0, 0);
     panel->addChild(menu, 1, menuTag);
+    return close.get();
 }

@@ -29,6 +29,6 @@ void addTextRim(engine::Label* label, const engine::Color3B& color, float width)
 void fitToWidth(engine::Label* label, float maxWidth);
 
 /// The dialogs' round close button ("7_delete_00/01.png") with the tag, in a menu of its own added to
-/// `panel` at z-order 1 (with `menuTag` when given).
-void addDialogCloseButton(engine::Node* panel, const engine::Vec2& position, int tag,
-                          engine::MenuItem::Callback callback, int menuTag = -1);
+/// `panel` at z-order 1 (with `menuTag` when given); returns the button, which the panel owns.
+engine::MenuItem* addDialogCloseButton(engine::Node* panel, const engine::Vec2& position, int tag,
+                                       engine::MenuItem::Callback callback, int menuTag = -1);

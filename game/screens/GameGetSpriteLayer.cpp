@@ -126,7 +126,10 @@ void GameGetSpriteLayer::initData() {
     shareMenu->setPosition(0, 0);
     panel->addChild(shareMenu);
 
-    addDialogCloseButton(panel, at(0.98f, 0.98f), kTagClose, onPress, kTagCloseMenu);
+    MenuItem* close = addDialogCloseButton(panel, at(0.98f, 0.98f), kTagClose, onPress, kTagCloseMenu);
+    // The back key (Escape, a pad's B) closes the dialog as its close button does: without a finger
+    // there is no other way past it.
+    handleKeyReleaseHere(this, [this, close] { menuCallBack(close); });
 
     if (auto spirit = announcedSpirit(data->newSpriteKind)) {
         spirit->setPosition(at(0.5f, 0.5f));
@@ -162,7 +165,7 @@ void GameGetSpriteLayer::shareGame() {
 }
 
 void GameGetSpriteLayer::removeMySelf() {
-    Ptr<Node> keep(this);
+    auto keep = Ptr<Node>::share(this);
     NotificationCenter::getInstance()->postNotification(
         GameData::getInstance()->newSpriteCount < 1 ? kNoteGameOver : kNoteCollection);
     removeFromParent();

@@ -119,7 +119,9 @@ void GameShareGetLife::initData() {
     choices->setPosition(0, 0);
     frame->addChild(choices);
 
-    addDialogCloseButton(frame, at(0.98f, 0.98f), kTagClose, onPress);
+    MenuItem* close = addDialogCloseButton(frame, at(0.98f, 0.98f), kTagClose, onPress);
+    // The back key (Escape, a pad's B) declines, as the close button does.
+    handleKeyReleaseHere(this, [this, close] { menuCallBack(close); });
 }
 
 void GameShareGetLife::menuCallBack(Node* sender) {
@@ -130,7 +132,7 @@ void GameShareGetLife::menuCallBack(Node* sender) {
     case kTagDecline:
     case kTagClose: {
         // The notification leads on to the end of the run, which must not find this dialog any more.
-        Ptr<Node> keep(this);
+        auto keep = Ptr<Node>::share(this);
         removeFromParent();
         NotificationCenter::getInstance()->postNotification(kNoteDie);
         break;

@@ -20,6 +20,7 @@
 #include "play/GameSprite.h"
 #include "scenery/GameCollection.h"
 #include "screens/GameSettingLayer.h"
+#include "screens/ProgressNotice.h"
 #include "screens/ScreenInput.h"
 #include "screens/TimeLimitTips.h"
 
@@ -281,11 +282,28 @@ void GameStartUI::update(float) {
         livesLabel->setScale(kLivesLabelScale);
     }
     cloudMove();
+    // A store that stops or starts saving while the title shows changes the note at once.
+    showProgressNotice(!UserDefault::getInstance()->isPersistent());
     GameData* data = GameData::getInstance();
     if (data->titleMoveInPending) {
         data->titleMoveInPending = false;
         allElementMoveInAction();
     }
+}
+
+void GameStartUI::showProgressNotice(bool needed) {
+    if (needed && !progressNotice) {
+        const Size vs = visibleSize();
+        const Vec2 o = visibleOrigin();
+        // Between the logo and the spirits: no button is there, and the sub-screens slide over it.
+        auto notice =
+            createProgressNotice(UserDefault::getInstance()->persistenceProblem(),
+                                 Vec2(o.x + 0.5f * vs.width, o.y + 0.61f * vs.height), 0.84f * vs.width);
+        if (!notice) return;
+        addChild(notice, kZProgressNotice);
+        progressNotice = notice.get();
+    }
+    if (progressNotice) progressNotice->setVisible(needed);
 }
 
 void GameStartUI::cloudMove() {
@@ -338,7 +356,7 @@ void GameStartUI::menuCallBack(Node* sender) {
     }
 }
 
-void GameStartUI::openSubScreen(Node* screen, bool easeBackOut) {
+void GameStartUI::openSubScreen(Lent<Node> screen, bool easeBackOut) {
     hideBackgroundOutAndInAction(2);
     // Without a screen nothing would ever bring the title's elements back, so they stay.
     if (!screen) return;

@@ -43,6 +43,8 @@ public:
     static constexpr int kTagFanBounce = 11;
     /// Z-order of the sub-screens that slide in over the title.
     static constexpr int kZSubScreen = 1000;
+    /// Above the spirits, below the buttons and the fan's panel.
+    static constexpr int kZProgressNotice = 4;
     /// Holiday decorations end at this local time.
     static constexpr const char* kHolidayEnd = "2015-03-15 21:09:27";
 
@@ -58,6 +60,8 @@ public:
     /// The four item menus of the fan panel: settings, achievements, leaderboard, collection.
     std::vector<engine::Menu*> fanItemMenus;
     engine::Label* livesLabel = nullptr;
+    /// The note that progress is not being kept; made when first needed, shown only while it is.
+    engine::Node* progressNotice = nullptr;
 
     void initData();
     void initRoleAndSprite();
@@ -86,11 +90,12 @@ public:
     static int rowBase(int collision);
 
     void update(float dt) override;
+    void showProgressNotice(bool needed);
 
 private:
     bool holidayMode() const;
     void addLogo(const char* frame);
     /// Slides a sub-screen in over the title after closing the fan and moving the title's elements out.
-    void openSubScreen(engine::Node* screen, bool easeBackOut);
+    void openSubScreen(engine::Lent<engine::Node> screen, bool easeBackOut);
     void runDelayed(float seconds, std::function<void()> then);
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Regenerates every asset of the game under assets/ (pictures, atlases, particles, strings, sounds).
 
-Usage: python3 tools/assets/generate.py [--only pictures|sounds|text]
+Usage: python3 tools/assets/generate.py [--only pictures|sounds|text|icons]
 Everything is drawn or synthesized from fixed seeds, so a rerun writes byte-identical files.
 """
 
@@ -26,11 +26,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
-from kit import frames, particles, sounds, strings  # noqa: E402
+from kit import frames, icons, particles, sounds, strings  # noqa: E402
 from kit.packer import write_atlas  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
 RES, SOUND, FONTS, IMAGE = (os.path.join(ASSETS, d) for d in ("res", "sound", "fonts", "image"))
+# The desktop's icon theme sizes; installed apart from the search paths.
+ICONS = os.path.join(ASSETS, "icons")
 
 
 def pictures():
@@ -55,6 +57,11 @@ def audio():
     print("sounds")
 
 
+def desktop_icons():
+    icons.write(ICONS, IMAGE)
+    print("icons %s" % " ".join(str(s) for s in icons.SIZES))
+
+
 def main(argv):
     for d in (RES, SOUND, FONTS, IMAGE):
         os.makedirs(d, exist_ok=True)
@@ -65,6 +72,8 @@ def main(argv):
         text()
     if only in (None, "sounds"):
         audio()
+    if only in (None, "icons"):
+        desktop_icons()
 
 
 if __name__ == "__main__":

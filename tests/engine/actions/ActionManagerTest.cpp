@@ -19,7 +19,7 @@ TEST_F(ActionManagerTest, RunActionRetainsItAndReleasesItWhenDone) {
     Action* raw = node->runAction(tagged(MoveBy::create(0.1f, Vec2(1, 0)), 3));
     EXPECT_EQ(raw->getReferenceCount(), 1); // the manager's only
     EXPECT_EQ(node->getActionByTag(3), raw);
-    Ptr<Action> watch(raw);
+    auto watch = Ptr<Action>::share(raw);
     step(6);
     EXPECT_EQ(watch->getReferenceCount(), 1); // ours only: the manager let go
     EXPECT_EQ(node->getActionByTag(3), nullptr);

@@ -15,7 +15,7 @@ namespace {
 
 struct EaseCase {
     std::string name;
-    std::function<Ptr<ActionInterval>(ActionInterval*)> wrap;
+    std::function<Ptr<ActionInterval>(Lent<ActionInterval>)> wrap;
     bool dipsBelowStart;     // back in: goes below 0 early
     bool overshootsEnd;      // back out: goes above 1 late
     float halfWayBelow = 2;  // progress at t = 0.5 is below this

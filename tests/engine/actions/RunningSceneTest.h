@@ -16,7 +16,7 @@ inline constexpr float kStep = 1.0f / 60;
 class ProbeNode : public engine::Node {
 public:
     static engine::Ptr<ProbeNode> create(bool* destroyed) {
-        engine::Ptr<ProbeNode> n(new ProbeNode());
+        auto n = engine::Ptr<ProbeNode>::adopt(new ProbeNode());
         n->destroyed_ = destroyed;
         return n;
     }

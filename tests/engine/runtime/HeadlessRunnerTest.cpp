@@ -77,7 +77,7 @@ public:
 
 TEST(HeadlessRunner, DrivesTheScriptAndWritesScreenshotsOnlyWhereAsked) {
     testsupport::HeadlessEngine env; // temporary folders and services; the runner installs its own backend
-    const std::string dir = env.writableDir();
+    const std::string& dir = env.writableDir();
     {
         std::ofstream script(dir + "s.txt");
         script << "5 tap 0.5 0.25\n7 background\n8 background\n9 foreground\n12 screenshot " << dir
@@ -157,7 +157,7 @@ std::string valueInMainFileAlone(const std::string& dir, const std::string& key)
 
 TEST(HeadlessRunner, TheStoresMainFileHoldsEverythingInTheBackgroundAndAfterTheEnd) {
     testsupport::HeadlessEngine env;
-    const std::string dir = env.writableDir();
+    const std::string& dir = env.writableDir();
     std::ofstream(dir + "s.txt") << "3 background\n6 foreground\n";
     RecordingApp app;
     RunOptions o;

@@ -17,7 +17,7 @@ protected:
     int numberOfCellsInTableView(TableView*) override { return rows; }
     Size cellSizeForTable(TableView*) override { return Size(200, 50); }
     Ptr<TableViewCell> tableCellAtIndex(TableView* t, int idx) override {
-        Ptr<TableViewCell> c = t->dequeueCell();
+        auto c = Ptr<TableViewCell>::share(t->dequeueCell());
         if (c)
             ++reused;
         else {

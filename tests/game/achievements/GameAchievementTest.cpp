@@ -200,7 +200,7 @@ TEST_F(AchievementScreenTest, WhileOpenItHoldsTheTitlesLockAndSwallowsTouches) {
 TEST_F(AchievementScreenTest, BackSlidesTheListAwayAndAsksTheTitleToMoveIn) {
     GameAchievement* screen = open();
     ASSERT_NE(screen, nullptr);
-    Ptr<GameAchievement> keep(screen);
+    auto keep = Ptr<GameAchievement>::share(screen);
     Node* backMenu = screen->getChildByTag(GameAchievement::kTagBackMenu);
     Node* back = backMenu->getChildByTag(GameAchievement::kTagBack);
     ASSERT_NE(back, nullptr);

@@ -40,7 +40,7 @@ RunResult runHeadless(const std::string& dir, const std::string& option, const s
         Scene* s = Director::getInstance()->getRunningScene();
         if (auto* play = s ? dynamic_cast<GameScene*>(s->getChildByTag(GameScene::kLayerTag)) : nullptr) {
             r.dead = play->isDead;
-            r.obstacles = int(play->obstacleList.size());
+            r.obstacles = int(play->obstacleList().size());
             r.aX = play->roleHolderA->getPositionX();
         }
         return !exitHook || exitHook();
@@ -52,7 +52,7 @@ RunResult runHeadless(const std::string& dir, const std::string& option, const s
 
 TEST(AutoPlayer, ItsRecordedScriptReplaysTheSameRun) {
     testsupport::HeadlessEngine env;
-    const std::string dir = env.writableDir();
+    const std::string& dir = env.writableDir();
     const std::string script = dir + "played.txt";
     RunResult played = runHeadless(dir + "a/", "autoplay", script);
     std::ifstream in(script);
@@ -84,7 +84,7 @@ TEST_F(AutoPlayerEndOfRun, DeclinesTheReviveClosesTheDialogsAndPlaysAgain) {
     putBlock(GameData::getInstance()->roleColorA, inside(layer->roleHolderB));
     layer->checkcollision();
     ASSERT_TRUE(layer->isDead);
-    Ptr<Node> oldRun(layer);
+    auto oldRun = Ptr<Node>::share(layer);
     AutoPlayer player;
     bool sawGameOver = false;
     GameScene* next = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/runtime/MainLoop.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/services/UserDefault.h"
+#include "game/play/RunArrangement.h"
 #include "play/GameScene.h"
 #include "scenery/GameAnimation.h"
 #include "scenery/GameCollection.h"
@@ -169,11 +170,7 @@ protected:
         play->initBackgroundFive();
         play->initBackgroundSix();
         for (int i = 0; i < 60 * 2; ++i) {
-            play->backgroundMove();
-            play->controlBackgroundTwo();
-            play->rainMove();
-            play->snowMove();
-            play->meteorMove();
+            sceneryStep(*play);
             engine.step();
         }
     }

@@ -29,11 +29,7 @@ protected:
     void freeze() {
         layer->unscheduleAllCallbacks();
         layer->stopAllActions();
-        for (auto& n : layer->obstacleList)
-            n->removeFromParent();
-        layer->obstacleList.clear();
-        layer->pacerBlock = nullptr;
-        layer->spawnCount = 0;
+        layer->spawner().clearBlocks();
     }
 
     /// Every random number from now on comes from `values`, in a cycle.
@@ -48,8 +44,7 @@ protected:
         block->setMyTag(colour);
         block->setAnchorPoint(engine::Vec2(0, 0));
         block->setPosition(at);
-        layer->addChild(block, GameScene::kZBlocks);
-        layer->obstacleList.emplace_back(block);
+        layer->spawner().addBlock(block);
         return block.get();
     }
 
@@ -60,7 +55,7 @@ protected:
         spirit->setAnchorPoint(engine::Vec2(0, 0));
         spirit->setPosition(at);
         layer->addChild(spirit, GameScene::kZSpirits, GameScene::kTagRidingSpirit);
-        layer->activeSpriteList.emplace_back(spirit);
+        layer->spawner().addSpirit(spirit);
         return spirit.get();
     }
 
@@ -70,7 +65,7 @@ protected:
         return engine::Vec2(box.origin.x + 10, box.origin.y + 10);
     }
 
-    bool inList(const GameScene::NodeList& list, const engine::Node* node) const {
+    template <class T> bool inList(const GameScene::NodeList<T>& list, const engine::Node* node) const {
         for (const auto& n : list)
             if (n.get() == node) return true;
         return false;

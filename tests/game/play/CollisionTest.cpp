@@ -20,14 +20,14 @@ TEST_F(BlockRunTest, WhenBothMonstersTouchBlocksOnlyBsContactCountsThatFrame) {
     GameObstacles* forA = putBlock(data()->roleColorA, inside(layer->roleHolderA));
     GameObstacles* forB = putBlock(data()->roleColorB, inside(layer->roleHolderB));
     layer->checkcollision();
-    EXPECT_FALSE(inList(layer->obstacleList, forB));
-    EXPECT_TRUE(inList(layer->obstacleList, forA));
+    EXPECT_FALSE(inList(layer->obstacleList(), forB));
+    EXPECT_TRUE(inList(layer->obstacleList(), forA));
     EXPECT_EQ(data()->score, 1);
-    EXPECT_EQ(layer->comboLevel, 1) << "B's eats do not climb the scale";
+    EXPECT_EQ(layer->collision().comboLevel(), 1) << "B's eats do not climb the scale";
     layer->checkcollision();
-    EXPECT_FALSE(inList(layer->obstacleList, forA));
+    EXPECT_FALSE(inList(layer->obstacleList(), forA));
     EXPECT_EQ(data()->score, 2);
-    EXPECT_EQ(layer->comboLevel, 2);
+    EXPECT_EQ(layer->collision().comboLevel(), 2);
 }
 
 TEST_F(BlockRunTest, DuringTheReviveRushAWrongBlockIsEaten) {
@@ -38,9 +38,9 @@ TEST_F(BlockRunTest, DuringTheReviveRushAWrongBlockIsEaten) {
     GameObstacles* wrong = putBlock(data()->roleColorA, inside(layer->roleHolderB));
     layer->checkcollision();
     EXPECT_FALSE(layer->isDead);
-    EXPECT_FALSE(inList(layer->obstacleList, wrong));
+    EXPECT_FALSE(inList(layer->obstacleList(), wrong));
     EXPECT_EQ(data()->score, 1);
-    EXPECT_EQ(layer->comboLevel, 1);
+    EXPECT_EQ(layer->collision().comboLevel(), 1);
 }
 
 class WrongBlockTest : public BlockRunTest, public ::testing::WithParamInterface<std::pair<bool, int>> {};
@@ -49,13 +49,13 @@ TEST_P(WrongBlockTest, AWrongOrSpecialBlockKillsAndStopsTheRun) {
     const auto [hitA, colour] = GetParam();
     GameRoles* role = hitA ? layer->roleHolderA : layer->roleHolderB;
     const int tag = colour == 0 ? (hitA ? data()->roleColorB : data()->roleColorA) : colour;
-    layer->obstacleList.clear();
+    layer->spawner().clearBlocks();
     GameObstacles* block = putBlock(tag, inside(role));
     testsupport::clearAudioCalls();
     layer->checkcollision();
 
     EXPECT_TRUE(layer->isDead);
-    EXPECT_TRUE(inList(layer->obstacleList, block));
+    EXPECT_TRUE(inList(layer->obstacleList(), block));
     EXPECT_EQ(data()->score, 0);
     EXPECT_EQ(effects(), std::vector<std::string>{"deathHit.mp3"});
     EXPECT_FALSE(layer->isScheduled(GameScene::kTimerCreateObs));
@@ -104,7 +104,7 @@ TEST_F(BlockRunTest, TheChimeStopsClimbingAtTheTopOfTheScale) {
     ASSERT_EQ(played.size(), 14u);
     EXPECT_EQ(played[10], "Plinkchime_12.mp3");
     EXPECT_EQ(played[13], "Plinkchime_12.mp3");
-    EXPECT_EQ(layer->comboLevel, 11);
+    EXPECT_EQ(layer->collision().comboLevel(), 11);
 }
 
 struct SpiritCase {
@@ -122,9 +122,9 @@ TEST_P(SpiritTest, ASpiritScoresTenAndOnlyEverRaisesTheCollection) {
     layer->collisionWithSprite();
     EXPECT_EQ(data()->score, 10);
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(kKeyCollision), c.expectStored);
-    EXPECT_FALSE(inList(layer->activeSpriteList, spirit));
+    EXPECT_FALSE(inList(layer->activeSpriteList(), spirit));
     EXPECT_EQ(effects(), std::vector<std::string>{"hitSprite.mp3"});
-    Ptr<Node> held(spirit);
+    auto held = Ptr<Node>::share(spirit);
     engine.step(40); // flies to the goal icon and goes
     EXPECT_EQ(spirit->getParent(), nullptr);
 }
@@ -137,8 +137,8 @@ TEST_F(BlockRunTest, ASpiritTouchingBothIsTakenByBAndEndsTheScan) {
     GameSprite* first = putSpirit(1, inside(layer->roleHolderB));
     GameSprite* second = putSpirit(2, inside(layer->roleHolderA));
     layer->collisionWithSprite();
-    EXPECT_FALSE(inList(layer->activeSpriteList, first));
-    EXPECT_TRUE(inList(layer->activeSpriteList, second)) << "a spirit collected by B ends the frame's scan";
+    EXPECT_FALSE(inList(layer->activeSpriteList(), first));
+    EXPECT_TRUE(inList(layer->activeSpriteList(), second)) << "a spirit collected by B ends the frame's scan";
     EXPECT_EQ(data()->score, 10);
 }
 

@@ -13,6 +13,7 @@
 #include "screens/GameStartUI.h"
 #include "support/CallLogs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace engine;
@@ -191,10 +192,10 @@ TEST_P(ReviveTest, ASharedOfferRevivesWithTheRushThenTheNextDeathEndsTheRun) {
     seconds(0.5f);
     EXPECT_LT(layer->roleHolderA->getPosition().distance(layer->rolePoints[1]), 0.01f);
     EXPECT_LT(layer->roleHolderB->getPosition().distance(layer->rolePoints[0]), 0.01f);
-    EXPECT_FLOAT_EQ(layer->motionScale, 3.0f);
+    EXPECT_FLOAT_EQ(layer->motionScale(), 3.0f);
     EXPECT_TRUE(layer->isScheduled(GameScene::kTimerCreateObs)) << "the run moves again";
     seconds(2.6f);
-    EXPECT_FLOAT_EQ(layer->motionScale, 1.0f);
+    EXPECT_FLOAT_EQ(layer->motionScale(), 1.0f);
     EXPECT_TRUE(layer->roleBaseA->isVisible());
     EXPECT_TRUE(layer->roleBodyA->getActionByTag(GameRoles::kTagWalk));
     EXPECT_FALSE(layer->roleBodyB->getActionByTag(GameRoles::kTagImmortal));
@@ -325,7 +326,57 @@ TEST_F(DeathTest, TheWeatherComesBackWithARevive) {
     seconds(1.5f);
     ASSERT_FALSE(layer->isDead);
     EXPECT_TRUE(layer->isScheduled(GameScene::kTimerCreateRain));
-    const size_t drops = layer->rainList.size();
+    const size_t drops = layer->weather().drops(WeatherKind::Rain).size();
     seconds(2.0f);
-    EXPECT_GT(layer->rainList.size(), drops) << "it rains again";
+    EXPECT_GT(layer->weather().drops(WeatherKind::Rain).size(), drops) << "it rains again";
 }
+
+// A finger that flew the monsters out and stays down while they die is still held by the play layer
+// when the offer opens; wherever it lifts, the revived pair must end on the trunk and obey the next touch.
+struct HeldThroughReviveCase {
+    const char* name;
+    float liftAfterRevive; // seconds after the share; negative lifts while the offer still shows
+};
+
+class HeldThroughReviveTest : public DeathTest,
+                              public ::testing::WithParamInterface<HeldThroughReviveCase> {};
+
+TEST_P(HeldThroughReviveTest, ThePairEndsOnTheTrunkAndTheRunStaysSteerable) {
+    constexpr int kHeld = 7;
+    engine.touchDown(rightHalf(), kHeld);
+    engine.step(3);
+    ASSERT_FALSE(layer->rolesOnPillar);
+    engine.touchMove(rightHalf() + Vec2(-30, 20), kHeld);
+    GameShareGetLife* dialog = dieAndGetOffer();
+    ASSERT_TRUE(dialog);
+    const float lift = GetParam().liftAfterRevive;
+    if (lift < 0) engine.touchUp(rightHalf(), kHeld);
+    press(dialog, GameShareGetLife::kTagShare); // another finger
+    NotificationCenter::getInstance()->postNotification("SHARE_SUCCESSFUL_NOTIFICATION");
+    const float heldFor = std::clamp(lift, 0.0f, 7.0f);
+    seconds(heldFor);
+    if (lift >= 0 && lift <= 7.0f) engine.touchUp(rightHalf(), kHeld);
+    seconds(7.0f - heldFor);
+    ASSERT_FALSE(layer->isDead);
+    ASSERT_FALSE(layer->roleHolderA->getActionByTag(GameRoles::kTagReviveRush));
+    EXPECT_TRUE(layer->rolesOnPillar);
+    EXPECT_LT(layer->roleHolderA->getPosition().distance(layer->rolePoints[1]), 0.01f);
+    EXPECT_LT(layer->roleHolderB->getPosition().distance(layer->rolePoints[0]), 0.01f);
+
+    freeze();
+    testsupport::clearAudioCalls();
+    engine.touchDown(leftHalf(), 1);
+    EXPECT_EQ(effectCount("move.mp3"), 1) << "a tap swaps again";
+    engine.step(5);
+    EXPECT_LT(layer->roleHolderA->getPosition().distance(layer->rolePoints[0]), 0.01f);
+    engine.touchDown(rightHalf(), 2);
+    EXPECT_EQ(effectCount("fly.mp3"), 1) << "a press flies them out again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifts, HeldThroughReviveTest,
+                         ::testing::Values(HeldThroughReviveCase{"whileOffered", -1.0f},
+                                           HeldThroughReviveCase{"beforeTheRevive", 0.4f},
+                                           HeldThroughReviveCase{"duringTheRush", 0.95f},
+                                           HeldThroughReviveCase{"afterTheRush", 6.5f},
+                                           HeldThroughReviveCase{"never", 8.0f}),
+                         [](const auto& p) { return std::string(p.param.name); });

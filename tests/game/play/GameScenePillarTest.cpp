@@ -68,8 +68,8 @@ TEST_F(PlaySceneTest, TrunkLeapfrogsWithOverlapAndCarriesTheFlowerKind) {
     EXPECT_EQ(play->flowerKind, 3); // only piece 2 rolls
 
     // The motion and speed multipliers scale the step.
-    play->motionScale = 0.5f;
-    play->speedFactor = 2.0f;
+    play->effects().setMotionScale(0.5f);
+    setSpeedFactor(*play, 2.0f);
     const float before = p2->getPositionY();
     play->pillarMove();
     EXPECT_FLOAT_EQ(p2->getPositionY(), before - 13.0f);
@@ -139,12 +139,12 @@ TEST_F(PlaySceneTest, InitSpritePlacesSevenSpiritsOnThePanels) {
     upper->setContentSize(Size(100, 1000));
     lower->setPositionY(2000);
     upper->setPositionY(3000);
-    const size_t before = play->sceneryList.size();
+    const size_t before = play->scenery().nodes().size();
     play->initSprite(28, lower, upper);
-    ASSERT_EQ(play->sceneryList.size(), before + 7);
+    ASSERT_EQ(play->scenery().nodes().size(), before + 7);
     const float expectY[7] = {2250, 2500, 2750, 3000, 3250, 3500, 3750};
     for (int k = 1; k <= 7; ++k) {
-        auto* s = dynamic_cast<GameSprite*>(play->sceneryList[before + k - 1].get());
+        auto* s = dynamic_cast<GameSprite*>(play->scenery().nodes()[before + k - 1].get());
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->getMyTag(), 28 + k);
         EXPECT_EQ(s->getTag(), GameScene::kTagRidingSpirit);
@@ -162,7 +162,7 @@ TEST_F(PlaySceneTest, InitSpritePlacesSevenSpiritsOnThePanels) {
     }
     // The first scene puts all seven on its upper panel.
     play->initSprite(0, lower, upper);
-    auto* firstOfScene1 = dynamic_cast<GameSprite*>(play->sceneryList[before + 7].get());
+    auto* firstOfScene1 = dynamic_cast<GameSprite*>(play->scenery().nodes()[before + 7].get());
     ASSERT_NE(firstOfScene1, nullptr);
     EXPECT_FLOAT_EQ(firstOfScene1->getPositionY(), 3300);
 }

@@ -32,7 +32,7 @@ TEST_F(PlaySceneTest, ConstructionResetsHandOverStateAndMarksTheFirstScene) {
     EXPECT_EQ(data->menuLocked, 0);
     EXPECT_EQ(data->shareReviveRequested, 0);
     EXPECT_EQ(data->score, 0);
-    EXPECT_EQ(play->startBest, 120);
+    EXPECT_EQ(play->effects().startBest(), 120);
     EXPECT_EQ(play->collisionAtStart, 9);
     EXPECT_EQ(play->pillar1->getLocalZOrder(), GameScene::kZPillar);
     EXPECT_EQ(play->roleHolderA->getLocalZOrder(), GameScene::kZRoles);

@@ -132,11 +132,11 @@ TEST_F(GuideTest, StartsFrozenWithTheTapHints) {
         EXPECT_NEAR(h.hint->getPositionY(), h.fy * visible().height, 0.01f);
         EXPECT_EQ(h.hint->isVisible(), h.visible);
     }
-    ASSERT_EQ(layer->obstacleList.size(), 1u);
-    const float y = layer->obstacleList[0]->getPositionY();
+    ASSERT_EQ(layer->obstacleList().size(), 1u);
+    const float y = layer->obstacleList()[0]->getPositionY();
     seconds(3);
     EXPECT_FALSE(layer->isRunning);
-    EXPECT_EQ(layer->obstacleList[0]->getPositionY(), y);
+    EXPECT_EQ(layer->obstacleList()[0]->getPositionY(), y);
     EXPECT_FALSE(layer->isScheduled(GameScene::kTimerCreateObs));
     EXPECT_FALSE(layer->isScheduled(GameScene::kTimerCreateAction));
 }
@@ -201,9 +201,9 @@ TEST_F(GuideTest, ALongPressHeldOneSecondStartsTheRun) {
     EXPECT_TRUE(layer->rolesOnPillar);
     EXPECT_EQ(aPos(), onTrunk);
     release();
-    const float y = layer->obstacleList[0]->getPositionY();
+    const float y = layer->obstacleList()[0]->getPositionY();
     engine.step();
-    EXPECT_LT(layer->obstacleList[0]->getPositionY(), y) << "the only block comes down";
+    EXPECT_LT(layer->obstacleList()[0]->getPositionY(), y) << "the only block comes down";
 }
 
 TEST_F(GuideTest, TheFirstContactWaitsForATap) {
@@ -212,8 +212,8 @@ TEST_F(GuideTest, TheFirstContactWaitsForATap) {
     EXPECT_TRUE(shown(layer->tapHint));
     EXPECT_TRUE(shown(layer->tapHand));
     EXPECT_FALSE(layer->guideCanResume);
-    ASSERT_EQ(layer->obstacleList.size(), 1u);
-    auto* block = static_cast<GameObstacles*>(layer->obstacleList[0].get());
+    ASSERT_EQ(layer->obstacleList().size(), 1u);
+    auto* block = static_cast<GameObstacles*>(layer->obstacleList()[0].get());
     // The block has the colour of the monster it touches, so the asked-for tap brings the wrong one.
     const Rect aBox = layer->roleHolderA->getBoundingBox();
     GameRoles* touched =
@@ -246,20 +246,21 @@ TEST_F(GuideTest, TheFirstContactWaitsForATap) {
     ASSERT_EQ(layer->guideStage, 2);
     EXPECT_EQ(data()->score, 1);
     EXPECT_TRUE(layer->guideWaveStarted);
-    ASSERT_TRUE(layer->guideBlock);
-    EXPECT_EQ(layer->guideBlock->getTag(), GameScene::kTagWaveBlock);
+    ASSERT_TRUE(layer->guideBlock());
+    EXPECT_EQ(layer->guideBlock()->getTag(), GameScene::kTagWaveBlock);
     seconds(0.5f);
-    const size_t rows = layer->waveLength == 0 ? 2 : 6; // a tutorial wave of any length has four more rows
-    EXPECT_EQ(layer->obstacleList.size(), 2 * rows) << "one block per outer lane and row";
+    const size_t rows =
+        layer->spawner().state().waveLength == 0 ? 2 : 6; // a tutorial wave of any length has four more rows
+    EXPECT_EQ(layer->obstacleList().size(), 2 * rows) << "one block per outer lane and row";
 }
 
 TEST_F(GuideTest, TheWaveIsMetWithSwapsAndAHeldPress) {
     reachWave();
-    const float gy = layer->guideBlock->getPositionY();
+    const float gy = layer->guideBlock()->getPositionY();
     EXPECT_LT(gy, aPos().y + 2 * layer->roleHolderA->getContentSize().height);
     EXPECT_TRUE(shown(layer->tapHint));
     seconds(0.5f);
-    EXPECT_EQ(layer->guideBlock->getPositionY(), gy) << "frozen in front of the wave";
+    EXPECT_EQ(layer->guideBlock()->getPositionY(), gy) << "frozen in front of the wave";
     pressRight();
     seconds(0.2f);
     release();
@@ -275,8 +276,8 @@ TEST_F(GuideTest, TheWaveIsMetWithSwapsAndAHeldPress) {
     EXPECT_EQ(aPos(), judged) << "taps are refused once they stand right";
     // A and the wave's first block: on one side exactly when they share the colour.
     const float half = 0.5f * visible().width;
-    EXPECT_EQ((judged.x < half) == (layer->guideBlock->getPositionX() < half),
-              layer->roleHolderA->getMyTag() == layer->guideBlock->getMyTag());
+    EXPECT_EQ((judged.x < half) == (layer->guideBlock()->getPositionX() < half),
+              layer->roleHolderA->getMyTag() == layer->guideBlock()->getMyTag());
 
     pressRight();
     seconds(0.5f);
@@ -340,7 +341,7 @@ TEST_F(GuideTest, ASpiritEndsTheTutorialWithThePanel) {
     const Rect b = layer->roleHolderB->getBoundingBox();
     spirit->setPosition(b.origin.x + 5, b.origin.y + 5);
     layer->addChild(spirit, GameScene::kZSpirits, GameScene::kTagRidingSpirit);
-    layer->activeSpriteList.emplace_back(spirit);
+    layer->spawner().addSpirit(spirit);
     engine.step();
 
     std::vector<LayerColor*> panels;
@@ -362,9 +363,9 @@ TEST_F(GuideTest, ASpiritEndsTheTutorialWithThePanel) {
     EXPECT_EQ(items[0]->getTag(), 39);
     EXPECT_EQ(items[1]->getTag(), 40);
     EXPECT_NEAR(items[1]->getPositionY(), 0.35f * panel->getContentSize().height, 0.01f);
-    const float y = layer->obstacleList[0]->getPositionY();
+    const float y = layer->obstacleList()[0]->getPositionY();
     seconds(0.5f);
-    EXPECT_EQ(layer->obstacleList[0]->getPositionY(), y) << "the run stops under the panel";
+    EXPECT_EQ(layer->obstacleList()[0]->getPositionY(), y) << "the run stops under the panel";
     layer->newGuideEnd();
     panels.clear();
     collect(layer, panels);

@@ -9,7 +9,7 @@ namespace {
 // Blocks of the current wave grouped into rows by height, lowest first; each row maps x to the block.
 std::vector<std::vector<GameObstacles*>> waveRows(const GameScene& layer) {
     std::map<float, std::vector<GameObstacles*>> byY;
-    for (const auto& n : layer.obstacleList)
+    for (const auto& n : layer.obstacleList())
         if (n->getTag() == GameScene::kTagWaveBlock)
             byY[n->getPositionY()].push_back(static_cast<GameObstacles*>(n.get()));
     std::vector<std::vector<GameObstacles*>> rows;
@@ -20,7 +20,7 @@ std::vector<std::vector<GameObstacles*>> waveRows(const GameScene& layer) {
 
 std::vector<GameObstacles*> innerBlocks(const GameScene& layer) {
     std::vector<GameObstacles*> out;
-    for (const auto& n : layer.obstacleList)
+    for (const auto& n : layer.obstacleList())
         if (n->getTag() != GameScene::kTagWaveBlock) out.push_back(static_cast<GameObstacles*>(n.get()));
     return out;
 }
@@ -40,7 +40,7 @@ TEST_P(WaveLengthTest, AWaveHasItsLengthPlusTwoRowsOfOneBlockPerLane) {
     useRandom({draw});
     layer->initObstacles(2);
     engine.step(60); // the start delay, then one row per frame
-    EXPECT_EQ(layer->waveLength, static_cast<int>(draw & 15));
+    EXPECT_EQ(layer->spawner().state().waveLength, static_cast<int>(draw & 15));
 
     const auto built = waveRows(*layer);
     ASSERT_EQ(built.size(), rows);
@@ -49,8 +49,8 @@ TEST_P(WaveLengthTest, AWaveHasItsLengthPlusTwoRowsOfOneBlockPerLane) {
         ASSERT_EQ(built[r].size(), 2u) << "row " << r;
         for (GameObstacles* block : built[r]) {
             // Each outer lane keeps one colour for the whole wave.
-            EXPECT_EQ(block->getMyTag(),
-                      onRight(*layer, block) ? layer->waveColorRight : layer->waveColorLeft);
+            EXPECT_EQ(block->getMyTag(), onRight(*layer, block) ? layer->spawner().state().waveColorRight
+                                                                : layer->spawner().state().waveColorLeft);
             EXPECT_NEAR(std::abs(block->getPositionX() - layer->pillar1->getPositionX()),
                         0.25f * visible().width - 2, 0.01f);
         }
@@ -71,15 +71,17 @@ TEST_F(BlockRunTest, SpecialAndFlyBlocksOnlyFromTheSecondScene) {
     for (bool second : {false, true}) {
         freeze();
         useRandom({3});
-        layer->secondSceneReached = second;
-        layer->waveSpecialAllowed = true;
-        layer->innerBlockCount = 0;
+        setSecondSceneReached(*layer, second);
+        changeSpawnState(*layer, [](RunSpawner::State& s) {
+            s.waveSpecialAllowed = true;
+            s.innerBlockCount = 0;
+        });
         layer->initObstacles(1);
         layer->initObstacles(1);
         layer->initObstacles(2);
         engine.step(60);
         int special = 0, fly = 0;
-        for (const auto& n : layer->obstacleList)
+        for (const auto& n : layer->obstacleList())
             if (static_cast<GameObstacles*>(n.get())->getMyTag() == GameObstacles::kTagNoMatch)
                 ++(n->getTag() == GameScene::kTagWaveBlock ? fly : special);
         if (second) {
@@ -94,9 +96,11 @@ TEST_F(BlockRunTest, SpecialAndFlyBlocksOnlyFromTheSecondScene) {
 TEST_F(BlockRunTest, TheFirstInnerBlockOfASpecialWindowIsSpecialLaterOnesOnlyOnAThirdDraw) {
     freeze();
     useRandom({1}); // never 0 modulo 3
-    layer->secondSceneReached = true;
-    layer->waveSpecialAllowed = true;
-    layer->innerBlockCount = 0;
+    setSecondSceneReached(*layer, true);
+    changeSpawnState(*layer, [](RunSpawner::State& s) {
+        s.waveSpecialAllowed = true;
+        s.innerBlockCount = 0;
+    });
     layer->initObstacles(1);
     layer->initObstacles(1);
     const auto inner = innerBlocks(*layer);
@@ -109,9 +113,10 @@ TEST_F(BlockRunTest, TheFirstInnerBlockOfASpecialWindowIsSpecialLaterOnesOnlyOnA
 TEST_F(BlockRunTest, WithLengthOneTheMiddleRowIsTheFirstRowAddedAfterTheStart) {
     freeze();
     useRandom({1});
-    layer->secondSceneReached = true;
+    setSecondSceneReached(*layer, true);
     layer->initObstacles(2);
-    layer->flyRowMiddle = 0; // a short wave never draws fly rows itself
+    // a short wave never draws fly rows itself
+    changeSpawnState(*layer, [](RunSpawner::State& s) { s.flyRowMiddle = 0; });
     engine.step(60);
     const auto rows = waveRows(*layer);
     ASSERT_EQ(rows.size(), 3u);
@@ -134,7 +139,7 @@ TEST_F(BlockRunTest, InnerBlocksAlternateSidesAndAWaveFlipsTheNext) {
     EXPECT_FALSE(onRight(*layer, inner[1]));
     EXPECT_TRUE(onRight(*layer, inner[2]));
     EXPECT_EQ(onRight(*layer, inner[3]), beforeWave) << "the wave took the other side's turn";
-    EXPECT_EQ(layer->pacerBlock, inner[3]);
+    EXPECT_EQ(layer->pacerBlock(), inner[3]);
 }
 
 TEST_F(PlaySceneTest, ThePacerTriggersTheNextInnerBlockBelowItsMark) {
@@ -146,15 +151,15 @@ TEST_F(PlaySceneTest, ThePacerTriggersTheNextInnerBlockBelowItsMark) {
     int spawned = 1;
     bool lastRight = true;
     for (int frame = 0; frame < 300 && spawned < 4; ++frame) {
-        GameObstacles* pacer = layer->pacerBlock;
-        const float mark = static_cast<float>(layer->nextSpawnY);
+        GameObstacles* pacer = layer->pacerBlock();
+        const float mark = static_cast<float>(layer->spawner().state().nextSpawnY);
         EXPECT_GE(mark, 0.5f * h);
         EXPECT_LT(mark, 0.7f * h);
         engine.step();
-        if (layer->pacerBlock == pacer) continue;
+        if (layer->pacerBlock() == pacer) continue;
         ++spawned;
         EXPECT_LT(pacer->getPositionY(), mark);
-        const bool right = layer->pacerBlock->getPositionX() > layer->pillar1->getPositionX();
+        const bool right = layer->pacerBlock()->getPositionX() > layer->pillar1->getPositionX();
         EXPECT_NE(right, lastRight);
         lastRight = right;
     }
@@ -173,8 +178,8 @@ TEST_P(FallTest, BlocksAndSpiritsFallByTheirSteps) {
     freeze();
     const FallCase c = GetParam();
     GameData::getInstance()->guideMode = c.guide;
-    layer->motionScale = c.motion;
-    layer->speedFactor = c.speed;
+    layer->effects().setMotionScale(c.motion);
+    setSpeedFactor(*layer, c.speed);
     GameObstacles* block = putBlock(2, Vec2(100, 600));
     GameSprite* spirit = putSpirit(1, Vec2(300, 600));
     layer->obstaclesMove();
@@ -193,18 +198,21 @@ TEST_F(BlockRunTest, BlocksLeaveBelowHalfAScreenUnderTheOriginSpiritsBelowHalfAS
     const float spiritLine = -0.5f * visible().height;
     // One step of 13 takes each a quarter point above its line (stays) or below it (goes).
     GameObstacles* stays = putBlock(2, Vec2(100, blockLine + 13.25f));
-    GameObstacles* goes = putBlock(2, Vec2(200, blockLine + 12.75f));
+    layer->initObstacles(1);
+    GameObstacles* goes = layer->pacerBlock(); // the pacer goes, so its reference is checked too
+    ASSERT_NE(goes, nullptr);
+    goes->setPositionY(blockLine + 12.75f);
     GameSprite* spiritStays = putSpirit(1, Vec2(300, spiritLine + 13.25f));
     GameSprite* spiritGoes = putSpirit(2, Vec2(400, spiritLine + 12.75f));
-    Ptr<Node> held[] = {stays, goes, spiritStays, spiritGoes};
-    layer->pacerBlock = goes;
+    Ptr<Node> held[] = {Ptr<Node>::share(stays), Ptr<Node>::share(goes), Ptr<Node>::share(spiritStays),
+                        Ptr<Node>::share(spiritGoes)};
     layer->obstaclesMove();
 
-    EXPECT_TRUE(inList(layer->obstacleList, stays));
-    EXPECT_FALSE(inList(layer->obstacleList, goes));
+    EXPECT_TRUE(inList(layer->obstacleList(), stays));
+    EXPECT_FALSE(inList(layer->obstacleList(), goes));
     EXPECT_EQ(goes->getParent(), nullptr);
-    EXPECT_EQ(layer->pacerBlock, nullptr) << "a removed pacer must not be left dangling";
-    EXPECT_TRUE(inList(layer->activeSpriteList, spiritStays));
-    EXPECT_FALSE(inList(layer->activeSpriteList, spiritGoes));
+    EXPECT_EQ(layer->pacerBlock(), nullptr) << "a removed pacer must not be left dangling";
+    EXPECT_TRUE(inList(layer->activeSpriteList(), spiritStays));
+    EXPECT_FALSE(inList(layer->activeSpriteList(), spiritGoes));
     EXPECT_EQ(spiritGoes->getParent(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
+#include "game/play/RunArrangement.h"
 #include "play/GameScene.h"
 #include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"

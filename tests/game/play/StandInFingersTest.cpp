@@ -116,6 +116,31 @@ TEST_F(StandInFingersTest, EnterPressesTheTitlesPlayButton) {
     EXPECT_TRUE(d->isInTransition()); // and fades into a run
 }
 
+TEST_F(StandInFingersTest, EnterPausesARunAndMeansGotItOnTheTutorialsEndPanel) {
+    GameScene* play = startRun();
+    ASSERT_NE(play, nullptr);
+    frame(70);
+    Director* d = Director::getInstance();
+    Scene* run = d->getRunningScene();
+    key("Return", true);
+    frame();
+    key("Return", false);
+    frame(2);
+    EXPECT_NE(d->getRunningScene(), run) << "the pause screen is pushed over the run";
+    d->popScene();
+    frame();
+
+    GameData::getInstance()->guideMode = true;
+    play->newGuideEnd();
+    frame();
+    key("Return", true);
+    frame();
+    key("Return", false);
+    frame();
+    EXPECT_FALSE(GameData::getInstance()->guideMode) << "Got it ends the tutorial";
+    EXPECT_TRUE(d->isInTransition()); // towards the title
+}
+
 TEST_F(StandInFingersTest, GamepadFliesSwapsAndLetsGoWhenUnplugged) {
     VirtualGamepad pad;
     ASSERT_TRUE(pad.attached());

@@ -93,8 +93,8 @@ TEST_F(BlockRunTest, AMonsterPuffDriftsFadesAndShrinksAwayInTwoSeconds) {
         EXPECT_FLOAT_EQ(puff->getPositionX(), 0.5f * w) << "down the body's middle, clear of the trunk";
         EXPECT_NEAR(puff->getPositionY(), e.fromY * hb, 1e-3);
     }
-    Ptr<Node> puffA = childrenShowing(layer->roleBodyA.get(), "rofire.png")[0];
-    Ptr<Node> puffB = childrenShowing(layer->roleBodyB.get(), "rofire.png")[0];
+    auto puffA = Ptr<Node>::share(childrenShowing(layer->roleBodyA.get(), "rofire.png")[0]);
+    auto puffB = Ptr<Node>::share(childrenShowing(layer->roleBodyB.get(), "rofire.png")[0]);
     engine.step(115); // 1.92 s
     const float hb = layer->roleBaseA->getContentSize().height;
     EXPECT_NEAR(puffA->getPositionY(), 4.4f * hb, 1e-3);
@@ -124,7 +124,7 @@ TEST_P(BlockTrailTest, ABlockPuffWearsTheBlocksColourAndRisesBehindIt) {
 
     const auto puffs = childrenShowing(block, "jichu_00.png");
     ASSERT_EQ(puffs.size(), 1u);
-    Ptr<Node> puff = puffs[0];
+    auto puff = Ptr<Node>::share(puffs[0]);
     const Size s = block->getContentSize();
     expectColor(puff->getColor(), c.tint);
     EXPECT_FLOAT_EQ(puff->getScaleX(), 0.3f);
@@ -154,7 +154,7 @@ TEST_F(BlockRunTest, AnEatenBlockBurstsInItsColourAndTheBurstIsGoneAfterHalfASec
 
     const auto bursts = childrenShowing(layer, "baozha.png");
     ASSERT_EQ(bursts.size(), 1u);
-    Ptr<Node> burst = bursts[0];
+    auto burst = Ptr<Node>::share(bursts[0]);
     EXPECT_EQ(burst->getLocalZOrder(), 0);
     expectColor(burst->getColor(), tint);
     const bool left = at.x < 0.5f * visible().width;
@@ -212,16 +212,16 @@ TEST_F(CelebrationTest, ANewBestStartsTheFireworksInThatFrameInSlowMotion) {
     startWithBest(5);
     GameData::getInstance()->score = 5;
     engine.step(3);
-    EXPECT_FALSE(layer->celebrated) << "equal to the best is no new best";
+    EXPECT_FALSE(layer->effects().celebrated()) << "equal to the best is no new best";
     EXPECT_TRUE(fireworkSounds().empty());
 
     GameData::getInstance()->score = 6;
     engine.step(1);
-    EXPECT_TRUE(layer->celebrated);
-    EXPECT_EQ(layer->celebrationStep, 1);
+    EXPECT_TRUE(layer->effects().celebrated());
+    EXPECT_EQ(layer->effects().celebrationStep(), 1);
     EXPECT_EQ(fireworkSounds(), std::vector<std::string>{"fireworks_01.mp3"});
     EXPECT_FLOAT_EQ(timeScale(), 0.3f);
-    EXPECT_FLOAT_EQ(layer->motionScale, 0.3f);
+    EXPECT_FLOAT_EQ(layer->motionScale(), 0.3f);
     const auto fw = fireworksOn(layer);
     ASSERT_EQ(fw.size(), 1u);
     EXPECT_EQ(fw[0]->getLocalZOrder(), 100);
@@ -257,7 +257,7 @@ TEST_F(CelebrationTest, FourBurstsPlayInSlowMotionAndTheGameIsBackToFullSpeedAft
         ASSERT_EQ(fireworkSounds().size(), heard + 1);
         EXPECT_EQ(fireworkSounds().back(), n.sound);
         EXPECT_FLOAT_EQ(timeScale(), n.scaleAfter);
-        EXPECT_FLOAT_EQ(layer->motionScale, n.scaleAfter);
+        EXPECT_FLOAT_EQ(layer->motionScale(), n.scaleAfter);
         const ParticleSystem* newest = fireworksOn(layer).back();
         EXPECT_NEAR(newest->getPositionX(), o.x + n.at.x * vs.width, 1e-3);
         EXPECT_NEAR(newest->getPositionY(), o.y + n.at.y * vs.height, 1e-3);
@@ -265,23 +265,23 @@ TEST_F(CelebrationTest, FourBurstsPlayInSlowMotionAndTheGameIsBackToFullSpeedAft
     }
     // The last call, 0.1 s after the fourth, adds one more effect and ends the chain.
     engine.step(8);
-    EXPECT_EQ(layer->celebrationStep, 4);
+    EXPECT_EQ(layer->effects().celebrationStep(), 4);
     const ParticleSystem* last = fireworksOn(layer).back();
     EXPECT_FLOAT_EQ(last->getPositionX(), 0);
     EXPECT_FLOAT_EQ(last->getPositionY(), 0);
     engine.step(240);
-    EXPECT_EQ(layer->celebrationStep, 4);
+    EXPECT_EQ(layer->effects().celebrationStep(), 4);
     EXPECT_EQ(fireworkSounds().size(), 4u);
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
-    EXPECT_FLOAT_EQ(layer->motionScale, 1.0f);
+    EXPECT_FLOAT_EQ(layer->motionScale(), 1.0f);
 }
 
 TEST_F(CelebrationTest, NoFireworksWhenTheBestWasZeroAtTheStartOfTheRun) {
     startWithBest(0);
     GameData::getInstance()->score = 1;
     engine.step(200);
-    EXPECT_TRUE(layer->celebrated);
-    EXPECT_EQ(layer->celebrationStep, 0);
+    EXPECT_TRUE(layer->effects().celebrated());
+    EXPECT_EQ(layer->effects().celebrationStep(), 0);
     EXPECT_TRUE(fireworkSounds().empty());
     EXPECT_TRUE(fireworksOn(layer).empty());
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
@@ -292,7 +292,7 @@ TEST_F(CelebrationTest, TheTutorialRunHasNoFireworks) {
     GameData::getInstance()->guideMode = true;
     GameData::getInstance()->score = 3;
     engine.step(200);
-    EXPECT_TRUE(layer->celebrated);
+    EXPECT_TRUE(layer->effects().celebrated());
     EXPECT_TRUE(fireworkSounds().empty());
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 }
@@ -307,7 +307,7 @@ TEST_F(CelebrationTest, LeavingTheRunDuringTheSlowMotionLeavesOtherScreensAtFull
     engine.step(2);
     EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "the pause screen runs at full speed";
     engine.step(300);
-    EXPECT_EQ(layer->celebrationStep, 1) << "the paused run waits";
+    EXPECT_EQ(layer->effects().celebrationStep(), 1) << "the paused run waits";
     Director::getInstance()->popScene();
     engine.step(2);
     EXPECT_FLOAT_EQ(timeScale(), 0.3f) << "back in the run, the slow motion goes on";

@@ -312,7 +312,7 @@ TEST_F(GameCollectionTest, BackButtonOrAnyKeyClosesAndAsksTheTitleBack) {
     for (bool byKey : {false, true}) {
         GameCollection* screen = open(0, true);
         ASSERT_TRUE(screen);
-        Ptr<GameCollection> keep(screen);
+        auto keep = Ptr<GameCollection>::share(screen);
         EXPECT_EQ(GameData::getInstance()->menuLocked, 1);
         seconds(1.0f); // the back button has dropped into place
         EXPECT_EQ(screen->getChildByTag(GameCollection::kTagBackMenu)->getPosition(), Vec2(0, 0));

@@ -5,6 +5,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/play/RunArrangement.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
 #include "scenery/SceneBuilders.h"
@@ -44,11 +45,7 @@ protected:
 
     /// The scenery's share of one moving frame, in the frame step's order, then the engine's step.
     void sceneryFrame(GameScene* play) {
-        play->backgroundMove();
-        play->controlBackgroundTwo();
-        play->rainMove();
-        play->snowMove();
-        play->meteorMove();
+        sceneryStep(*play);
         engine.step();
     }
 
@@ -257,7 +254,7 @@ TEST_F(SceneThemesTest, FirstSceneOfTheRun) {
     ASSERT_NE(play, nullptr);
     // The panels, seven spirits 1..7 and the decorations scroll; the fog stays put.
     int spirits = 0, fogs = 0;
-    for (const auto& n : play->sceneryList) {
+    for (const auto& n : play->scenery().nodes()) {
         if (n->getTag() == GameScene::kTagRidingSpirit) {
             EXPECT_EQ(spiritKind(n), ++spirits);
         }
@@ -265,18 +262,18 @@ TEST_F(SceneThemesTest, FirstSceneOfTheRun) {
     }
     EXPECT_EQ(spirits, 7);
     EXPECT_EQ(fogs, 0);
-    EXPECT_EQ(play->sceneryList.size(), 2u + 7u + 15u);
+    EXPECT_EQ(play->scenery().nodes().size(), 2u + 7u + 15u);
     EXPECT_NE(play->getChildByTag(149), nullptr);
-    EXPECT_EQ(play->speedFactor, 1.0f);
+    EXPECT_EQ(play->scenery().progress().speedFactor, 1.0f);
 }
 
 TEST_F(SceneThemesTest, TutorialFirstSceneHasNoSpirits) {
     GameData::getInstance()->guideMode = true;
     GameScene* play = stillRun();
     ASSERT_NE(play, nullptr);
-    for (const auto& n : play->sceneryList)
+    for (const auto& n : play->scenery().nodes())
         EXPECT_NE(n->getTag(), GameScene::kTagRidingSpirit);
-    EXPECT_EQ(play->sceneryList.size(), 2u + 15u);
+    EXPECT_EQ(play->scenery().nodes().size(), 2u + 15u);
 }
 
 TEST_F(SceneThemesTest, FirstMovingFrameTakesTheFirstSpeedStep) {
@@ -285,15 +282,15 @@ TEST_F(SceneThemesTest, FirstMovingFrameTakesTheFirstSpeedStep) {
     Director::getInstance()->runWithScene(scene);
     auto* play = static_cast<GameScene*>(scene->getChildByTag(GameScene::kLayerTag));
     // The step that sets the run going also makes its first move.
-    float before = play->speedFactor;
+    float before = play->scenery().progress().speedFactor;
     for (int f = 0; f < 120 && !play->isRunning; ++f) {
-        before = play->speedFactor;
+        before = play->scenery().progress().speedFactor;
         engine.step();
     }
     ASSERT_TRUE(play->isRunning);
     EXPECT_EQ(before, 1.0f);
-    EXPECT_FLOAT_EQ(play->speedFactor, 1.08f);
-    EXPECT_EQ(play->speedStage, 1);
+    EXPECT_FLOAT_EQ(play->scenery().progress().speedFactor, 1.08f);
+    EXPECT_EQ(play->scenery().progress().speedStage, 1);
 }
 
 TEST_F(SceneThemesTest, ScrollingHandsSpiritsOnAndDropsWhatHasPassed) {
@@ -301,7 +298,7 @@ TEST_F(SceneThemesTest, ScrollingHandsSpiritsOnAndDropsWhatHasPassed) {
     ASSERT_NE(play, nullptr);
     Node* spirit = nullptr;
     Node* decoration = nullptr;
-    for (const auto& n : play->sceneryList) {
+    for (const auto& n : play->scenery().nodes()) {
         if (!spirit && n->getTag() == GameScene::kTagRidingSpirit) spirit = n;
         if (!decoration && showsFrame(n, "bg1_fangzi01.png")) decoration = n;
     }
@@ -310,15 +307,15 @@ TEST_F(SceneThemesTest, ScrollingHandsSpiritsOnAndDropsWhatHasPassed) {
     const float spiritY = spirit->getPositionY();
     spirit->setPositionY(vs.height + 0.5f);
     decoration->setPositionY(o.y - decoration->getContentSize().height + 0.5f);
-    Ptr<Node> keep = decoration;
-    const size_t before = play->sceneryList.size();
+    auto keep = Ptr<Node>::share(decoration);
+    const size_t before = play->scenery().nodes().size();
 
     play->backgroundMove();
     EXPECT_NEAR(spirit->getPositionY(), vs.height - 0.3f, 1e-3);
-    EXPECT_EQ(play->activeSpriteList.size(), 1u);
-    EXPECT_EQ(play->activeSpriteList.front().get(), spirit);
+    EXPECT_EQ(play->activeSpriteList().size(), 1u);
+    EXPECT_EQ(play->activeSpriteList().front().get(), spirit);
     EXPECT_EQ(keep->getParent(), nullptr);
-    EXPECT_EQ(play->sceneryList.size(), before - 2);
+    EXPECT_EQ(play->scenery().nodes().size(), before - 2);
     EXPECT_GT(spiritY, vs.height); // the others still ride above the screen
 
     play->backgroundMove(); // the scenery step no longer moves a spirit that has entered
@@ -329,7 +326,7 @@ TEST_F(SceneThemesTest, CloudDriftsAndWrapsToTheRight) {
     GameScene* play = stillRun();
     ASSERT_NE(play, nullptr);
     std::vector<Node*> clouds;
-    for (const auto& n : play->sceneryList)
+    for (const auto& n : play->scenery().nodes())
         if (n->getTag() == SceneTags::kCloud) clouds.push_back(n);
     ASSERT_GE(clouds.size(), 2u);
     Node* wrapping = clouds[0];
@@ -350,7 +347,7 @@ TEST_F(SceneThemesTest, SceneSixRepeatsWhenItsLowerPanelsTopPassesFifteen) {
     GameScene* play = stillRun();
     ASSERT_NE(play, nullptr);
     play->initBackgroundSix();
-    Ptr<Node> first = play->getChildByTag(SceneTags::kSixLowerPanel);
+    auto first = Ptr<Node>::share(play->getChildByTag(SceneTags::kSixLowerPanel));
     ASSERT_TRUE(first);
     const float height = first->getContentSize().height;
     struct Case {
@@ -359,7 +356,7 @@ TEST_F(SceneThemesTest, SceneSixRepeatsWhenItsLowerPanelsTopPassesFifteen) {
     };
     for (const Case c : {Case{15.0625f, false}, Case{15.0f, false}, Case{14.9375f, true}}) {
         SCOPED_TRACE(c.top);
-        Ptr<Node> lower = play->getChildByTag(SceneTags::kSixLowerPanel);
+        auto lower = Ptr<Node>::share(play->getChildByTag(SceneTags::kSixLowerPanel));
         ASSERT_TRUE(lower);
         lower->setPositionY(c.top - height);
         ASSERT_EQ(lower->getPositionY() + height, c.top) << "the panel's height is a whole number";
@@ -376,7 +373,7 @@ TEST_F(SceneThemesTest, RunClimbsThroughTheScenesOnce) {
     GameScene* play = stillRun();
     ASSERT_NE(play, nullptr);
 
-    std::vector<float> speeds{play->speedFactor};
+    std::vector<float> speeds{play->scenery().progress().speedFactor};
     std::map<int, std::set<Node*>> panelsSeen; // tag -> distinct panels
     std::vector<Ptr<Node>> retained;           // keeps seen nodes alive so addresses stay distinct
     std::set<Node*> specialSpirits;
@@ -391,9 +388,10 @@ TEST_F(SceneThemesTest, RunClimbsThroughTheScenesOnce) {
     const int frames = static_cast<int>(16 * (vs.height - 10) / 0.8f);
     for (int f = 0; f < frames; ++f) {
         sceneryFrame(play);
-        if (play->speedFactor != speeds.back()) speeds.push_back(play->speedFactor);
+        if (play->scenery().progress().speedFactor != speeds.back())
+            speeds.push_back(play->scenery().progress().speedFactor);
         for (int i = 0; i < 5; ++i) {
-            if (play->sceneBuilt[i] && !built[i]) {
+            if (play->scenery().progress().sceneBuilt[i] && !built[i]) {
                 built[i] = true;
                 weatherAtBuild[i + 2] = {play->isScheduled(GameScene::kTimerCreateRain),
                                          play->isScheduled(GameScene::kTimerCreateSnow),
@@ -411,13 +409,13 @@ TEST_F(SceneThemesTest, RunClimbsThroughTheScenesOnce) {
 
     const std::vector<float> expected{1.0f, 1.08f, 1.16f, 1.24f, 1.32f, 1.4f, 1.48f, 1.56f, 1.6f, 1.7f};
     EXPECT_EQ(speeds, expected); // the same float constants, so exact
-    EXPECT_TRUE(play->secondSceneReached);
+    EXPECT_TRUE(play->scenery().progress().secondSceneReached);
 
     for (int tag : {148, 147, 146, 145, 151, 157, 153, 154})
         EXPECT_EQ(panelsSeen[tag].size(), 1u) << "tag " << tag;
     EXPECT_GE(panelsSeen[156].size(), 4u); // scene 6 went on repeating
     EXPECT_EQ(specialSpirits.size(), 1u);
-    EXPECT_TRUE(play->specialSpiritPlaced);
+    EXPECT_TRUE(play->scenery().progress().specialSpiritPlaced);
 
     EXPECT_FALSE(weatherAtBuild[2].rain || weatherAtBuild[2].snow || weatherAtBuild[2].meteor);
     EXPECT_TRUE(weatherAtBuild[3].rain && !weatherAtBuild[3].snow && !weatherAtBuild[3].meteor);

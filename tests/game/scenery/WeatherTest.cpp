@@ -22,11 +22,7 @@ struct WaveCase {
 
 class WeatherWaveTest : public BlockRunTest, public ::testing::WithParamInterface<WaveCase> {
 protected:
-    GameScene::NodeList& listOf(WeatherKind kind) {
-        return kind == WeatherKind::Rain   ? layer->rainList
-               : kind == WeatherKind::Snow ? layer->snowList
-                                           : layer->meteorList;
-    }
+    const GameScene::NodeList<Sprite>& listOf(WeatherKind kind) { return layer->weather().drops(kind); }
     void createWave(WeatherKind kind) {
         if (kind == WeatherKind::Rain) layer->setMyTimerCreateRain(0.8f);
         if (kind == WeatherKind::Snow) layer->setMyTimerCreateSnow(0.8f);
@@ -41,7 +37,7 @@ TEST_P(WeatherWaveTest, AWaveStacksItsDropsBeyondTheRightEdge) {
     useRandom({0, 8, 13});
     createWave(c.kind);
 
-    const GameScene::NodeList& drops = listOf(c.kind);
+    const GameScene::NodeList<Sprite>& drops = listOf(c.kind);
     ASSERT_EQ(static_cast<int>(drops.size()), c.drops);
     EXPECT_EQ(weatherWaveSize(c.kind), c.drops);
     const Size vs = visible();
@@ -73,7 +69,7 @@ TEST(WeatherScaleTest, SnowAndStarScalesStayBetweenATenthAndNineTenths) {
     testsupport::HeadlessEngine engine;
     AppDelegate::loadResoures();
     auto parent = Node::create();
-    GameScene::NodeList drops;
+    GameScene::NodeList<Sprite> drops;
     for (int wave = 0; wave < 30; ++wave) {
         createWeatherWave(WeatherKind::Snow, parent.get(), drops);
         createWeatherWave(WeatherKind::Meteor, parent.get(), drops);
@@ -106,7 +102,7 @@ TEST_P(WeatherFallTest, OneStepMovesADropAndRetiresItWhenItLeft) {
     auto drop = Sprite::create();
     drop->setPosition(c.from);
     parent->addChild(drop, kZWeatherDrops);
-    GameScene::NodeList drops{drop};
+    GameScene::NodeList<Sprite> drops{drop};
 
     moveWeatherDrops(c.kind, drops, c.run ? kRunWeather : kCollectionWeather);
 
@@ -136,7 +132,7 @@ class WeatherFallOrderTest : public testsupport::EngineTest {};
 
 TEST_F(WeatherFallOrderTest, EveryDropStepsOnceWhenOthersLeaveOnTheWay) {
     auto parent = Node::create();
-    GameScene::NodeList drops;
+    GameScene::NodeList<Sprite> drops;
     const float startY[] = {5, 400, 3, 800};
     for (float y : startY) {
         auto d = Sprite::create();
@@ -158,51 +154,53 @@ TEST_F(BlockRunTest, TheSceneBuildersTimersBringAWaveEveryPeriodAndOldDropsFallO
     freeze();
     layer->initBackgroundThree(); // starts the rain
     engine.step(47);
-    EXPECT_TRUE(layer->rainList.empty());
+    EXPECT_TRUE(layer->weather().drops(WeatherKind::Rain).empty());
     engine.step(2);
-    ASSERT_EQ(layer->rainList.size(), 20u);
+    ASSERT_EQ(layer->weather().drops(WeatherKind::Rain).size(), 20u);
     engine.step(46);
-    EXPECT_EQ(layer->rainList.size(), 20u);
+    EXPECT_EQ(layer->weather().drops(WeatherKind::Rain).size(), 20u);
     engine.step(2);
-    EXPECT_EQ(layer->rainList.size(), 40u);
+    EXPECT_EQ(layer->weather().drops(WeatherKind::Rain).size(), 40u);
 
     layer->initBackgroundFour(); // rain stops, snow starts
-    const Ptr<Node> lastDrop = layer->rainList.back();
+    const Ptr<Node> lastDrop = layer->weather().drops(WeatherKind::Rain).back();
     const Vec2 before = lastDrop->getPosition();
     engine.step(49);
-    EXPECT_EQ(layer->rainList.size(), 40u) << "no new rain";
-    EXPECT_EQ(layer->snowList.size(), 20u);
+    EXPECT_EQ(layer->weather().drops(WeatherKind::Rain).size(), 40u) << "no new rain";
+    EXPECT_EQ(layer->weather().drops(WeatherKind::Snow).size(), 20u);
     layer->rainMove();
     EXPECT_FLOAT_EQ(lastDrop->getPositionX(), before.x - 10);
     EXPECT_EQ(lastDrop->getParent(), layer) << "drops already falling finish their fall";
 
     layer->initBackgroundFive(); // snow stops, stars start
     engine.step(59);
-    EXPECT_TRUE(layer->meteorList.empty());
+    EXPECT_TRUE(layer->weather().drops(WeatherKind::Meteor).empty());
     engine.step(2);
-    EXPECT_EQ(layer->meteorList.size(), 10u);
-    EXPECT_EQ(layer->snowList.size(), 20u);
+    EXPECT_EQ(layer->weather().drops(WeatherKind::Meteor).size(), 10u);
+    EXPECT_EQ(layer->weather().drops(WeatherKind::Snow).size(), 20u);
 }
 
 TEST_F(BlockRunTest, TheMovingRunClearsAWaveOnceItHasCrossedTheScreen) {
     freeze();
-    layer->spawnInnerBlocks = false; // nothing may end the run while the drops fall
+    // nothing may end the run while the drops fall
+    changeSpawnState(*layer, [](RunSpawner::State& s) { s.spawnInnerBlocks = false; });
     layer->createRain();
     layer->createMeteor();
     layer->isRunning = true;
     layer->scheduleUpdate();
     engine.step(1);
-    EXPECT_EQ(layer->rainList.size(), 19u) << "the first drop starts on the bottom edge and leaves at once";
-    EXPECT_EQ(layer->meteorList.size(), 9u);
+    EXPECT_EQ(layer->weather().drops(WeatherKind::Rain).size(), 19u)
+        << "the first drop starts on the bottom edge and leaves at once";
+    EXPECT_EQ(layer->weather().drops(WeatherKind::Meteor).size(), 9u);
     // The top drops start 1.0 W right of the left edge and far above the screen: they are still falling
     // just before they reach the left edge, and every drop of a wave has left once 1.3 W are crossed.
     const float width = visible().width;
     engine.step(static_cast<int>(width / 10) - 2);
-    EXPECT_FALSE(layer->rainList.empty());
-    EXPECT_FALSE(layer->meteorList.empty());
+    EXPECT_FALSE(layer->weather().drops(WeatherKind::Rain).empty());
+    EXPECT_FALSE(layer->weather().drops(WeatherKind::Meteor).empty());
     engine.step(static_cast<int>(0.3f * width / 10) + 3);
-    EXPECT_TRUE(layer->rainList.empty());
-    EXPECT_TRUE(layer->meteorList.empty());
+    EXPECT_TRUE(layer->weather().drops(WeatherKind::Rain).empty());
+    EXPECT_TRUE(layer->weather().drops(WeatherKind::Meteor).empty());
 }
 
 } // namespace

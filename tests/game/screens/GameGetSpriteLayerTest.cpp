@@ -93,7 +93,7 @@ class CloseTest : public GameGetSpriteLayerTest, public ::testing::WithParamInte
 
 TEST_P(CloseTest, ClosingSlidesOutThenNamesWhatComesNextOnce) {
     GameData::getInstance()->newSpriteCount = GetParam().waiting;
-    Ptr<GameGetSpriteLayer> dialog(showDialog(3));
+    auto dialog = Ptr<GameGetSpriteLayer>::share(showDialog(3));
     ASSERT_TRUE(dialog);
     seconds(0.3f);
     press(GameGetSpriteLayer::kTagClose);
@@ -108,6 +108,16 @@ TEST_P(CloseTest, ClosingSlidesOutThenNamesWhatComesNextOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, CloseTest,
                          ::testing::Values(CloseCase{1, "MESSAGE_COLLECTION"},
                                            CloseCase{0, "MESSAGE_GAMEOVER"}));
+
+TEST_F(GameGetSpriteLayerTest, TheBackKeyClosesItAsTheCloseButtonDoes) {
+    GameData::getInstance()->newSpriteCount = 0;
+    auto dialog = Ptr<GameGetSpriteLayer>::share(showDialog(3));
+    ASSERT_TRUE(dialog);
+    director()->getEventDispatcher().keyReleased(KeyCode::Back);
+    seconds(0.2f);
+    EXPECT_EQ(posted, std::vector<std::string>{"MESSAGE_GAMEOVER"});
+    EXPECT_EQ(dialog->getParent(), nullptr);
+}
 
 TEST_F(GameGetSpriteLayerTest, ShareKeepsTheDialogOpen) {
     GameGetSpriteLayer* dialog = showDialog(7);

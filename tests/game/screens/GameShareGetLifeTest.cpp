@@ -38,7 +38,7 @@ protected:
 class DialogDeclineTest : public GameShareGetLifeTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DialogDeclineTest, DecliningOrClosingRemovesTheDialogAndPostsTheDeathOnce) {
-    Ptr<GameShareGetLife> dialog(showDialog());
+    auto dialog = Ptr<GameShareGetLife>::share(showDialog());
     ASSERT_TRUE(dialog);
     MenuItem* item = findItem(dialog.get(), GetParam());
     ASSERT_TRUE(item);
@@ -53,6 +53,16 @@ TEST_P(DialogDeclineTest, DecliningOrClosingRemovesTheDialogAndPostsTheDeathOnce
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DialogDeclineTest,
                          ::testing::Values(GameShareGetLife::kTagDecline, GameShareGetLife::kTagClose));
+
+TEST_F(GameShareGetLifeTest, TheBackKeyDeclinesAsTheCloseButtonDoes) {
+    auto dialog = Ptr<GameShareGetLife>::share(showDialog());
+    ASSERT_TRUE(dialog);
+    director()->getEventDispatcher().keyReleased(KeyCode::Back);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    director()->getEventDispatcher().keyReleased(KeyCode::Back);
+    EXPECT_EQ(deaths, 1) << "a removed dialog takes no more keys";
+}
 
 TEST_F(GameShareGetLifeTest, ShareRequestsTheReviveAndTheDialogStaysUntilDeclined) {
     GameShareGetLife* dialog = showDialog();

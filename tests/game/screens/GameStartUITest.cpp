@@ -178,7 +178,8 @@ TEST_F(GameStartUITest, SettingsSlideInAndTheTitleComesBackWhenTheyClose) {
     seconds(0.5f);
     press(GameStartUI::kTagSettings);
     // Held: the panel is freed once it has closed.
-    Ptr<GameSettingLayer> settings(dynamic_cast<GameSettingLayer*>(title->getChildren().back().get()));
+    auto settings =
+        Ptr<GameSettingLayer>::share(dynamic_cast<GameSettingLayer*>(title->getChildren().back().get()));
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->getLocalZOrder(), GameStartUI::kZSubScreen);
     EXPECT_EQ(GameData::getInstance()->menuLocked, 1);

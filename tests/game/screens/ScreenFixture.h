@@ -27,7 +27,7 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
 
     /// Runs the scene (replacing whatever runs) and steps once so it has entered.
-    void show(engine::Scene* scene) {
+    void show(engine::Lent<engine::Scene> scene) {
         ASSERT_TRUE(scene);
         if (director()->getRunningScene())
             director()->replaceScene(scene);

@@ -44,6 +44,7 @@ EN = {
     "TimeLimitText": "You have played as long as today allows.\\nFor your health, the game will close now.\\n\\n"
                      "Play in moderation, enjoy a healthy life.",
     "TimeLimitOk": "OK",
+    "ProgressNotKept": "Your progress will not be saved",
 }
 
 CN = {
@@ -87,6 +88,7 @@ CN = {
     "TimeLimitTitle": "游戏健康提醒",
     "TimeLimitText": "今日游戏时间已达上限，为了您的健康，\\n\\n我们将强制关闭游戏。\\n\\n理性游戏，享受健康生活",
     "TimeLimitOk": "知道了",
+    "ProgressNotKept": "游戏进度将无法保存",
 }
 
 KEYS = (["NewAcheTitle"] + ["Ache%d" % i for i in range(19)] +
@@ -94,7 +96,7 @@ KEYS = (["NewAcheTitle"] + ["Ache%d" % i for i in range(19)] +
          "Ache13Wenzi2", "NoFinish", "Score", "BestScore", "shareEndwenzi", "Sounds", "SoundsEffect", "Open", "Off",
          "CareAbout", "Help", "ReLifeTitle", "ReLifeWenZi", "Relife", "NoLife", "shareHelpwenzi", "GetSpriteTitle",
          "GetSpriteTitle1", "Share", "shareGetSpritewenzi", "NewRecord", "GuideEnd", "GuideGotIt", "GuideAgain",
-         "TimeLimitTitle", "TimeLimitText", "TimeLimitOk"])
+         "TimeLimitTitle", "TimeLimitText", "TimeLimitOk", "ProgressNotKept"])
 
 
 def write(res_dir):

@@ -1,4 +1,5 @@
-// Contacts of the monsters with blocks and spirits: eating, dying, chimes and the score.
+#include "play/RunCollision.h"
+
 #include "play/GameScene.h"
 
 #include "core/GameData.h"
@@ -42,118 +43,116 @@ bool touches(const Node* a, const Node* b) {
 
 } // namespace
 
-void GameScene::checkcollision() {
-    if (!roleHolderA || !roleHolderB) return;
+void RunCollision::checkcollision() {
+    if (!run_.roleHolderA || !run_.roleHolderB) return;
     // B is asked first; one contact per frame keeps a death and an eat from happening together.
-    for (GameRoles* role : {roleHolderB.get(), roleHolderA.get()}) {
-        for (const auto& node : obstacleList) {
-            auto* block = static_cast<GameObstacles*>(node.get());
+    for (GameRoles* role : {run_.roleHolderB.get(), run_.roleHolderA.get()}) {
+        for (const Ptr<GameObstacles>& block : run_.obstacleList()) {
             if (!touches(role, block)) continue;
-            Ptr<GameObstacles> keep(block);
-            handleBlockContact(role, block);
+            const Ptr<GameObstacles> keep = block; // the contact may take it out of the list
+            handleBlockContact(role, keep);
             return;
         }
     }
 }
 
-void GameScene::handleBlockContact(GameRoles* role, GameObstacles* block) {
+void RunCollision::handleBlockContact(GameRoles* role, GameObstacles* block) {
     GameData* data = GameData::getInstance();
-    const bool isA = role == roleHolderA.get();
-    if (data->guideMode && guideStage == 0) {
+    const bool isA = role == run_.roleHolderA.get();
+    if (data->guideMode && run_.guideStage == 0) {
         // The first contact of the tutorial freezes the run until the player taps.
-        guideCanResume = false;
-        guideStage = 1;
-        if (tapHint) tapHint->setVisible(true);
-        if (tapHand) tapHand->setVisible(true);
-        unscheduleUpdate();
+        run_.guideCanResume = false;
+        run_.guideStage = 1;
+        if (run_.tapHint) run_.tapHint->setVisible(true);
+        if (run_.tapHand) run_.tapHand->setVisible(true);
+        run_.unscheduleUpdate();
         return;
     }
     if (role->getMyTag() == block->getMyTag()) {
-        if (isA) ++comboLevel;
+        if (isA) ++comboLevel_;
         collisionCallBack(block);
         return;
     }
-    if (roleHolderA->getActionByTag(GameRoles::kTagReviveRush)) {
+    if (run_.roleHolderA->getActionByTag(GameRoles::kTagReviveRush)) {
         collisionCallBack(block);
         return;
     }
     if (data->guideMode) {
         // A wrong colour in the tutorial only freezes the run until the next swap. At the first
         // block the tap hints come back, or the frozen run would give the new player no clue.
-        guideSwapSeen = 0;
-        if (guideStage == 1) {
-            if (tapHint) tapHint->setVisible(true);
-            if (tapHand) tapHand->setVisible(true);
+        run_.guideSwapSeen = 0;
+        if (run_.guideStage == 1) {
+            if (run_.tapHint) run_.tapHint->setVisible(true);
+            if (run_.tapHand) run_.tapHand->setVisible(true);
         }
-        unscheduleUpdate();
+        run_.unscheduleUpdate();
         return;
     }
-    roleHolderA->stopAllActions();
-    roleHolderB->stopAllActions();
+    run_.roleHolderA->stopAllActions();
+    run_.roleHolderB->stopAllActions();
     adjustPositionCollision(isA ? 1 : 2, block);
-    roleDeathAction();
-    unscheduleAllCallbacks();
-    runDelayed(kDeathDelaySeconds, [this] { delayAction(); });
+    run_.roleDeathAction();
+    run_.unscheduleAllCallbacks();
+    run_.runDelayed(kDeathDelaySeconds, [&run = run_] { run.delayAction(); });
 }
 
-void GameScene::collisionCallBack(GameObstacles* block) {
+void RunCollision::collisionCallBack(GameObstacles* block) {
     GameData* data = GameData::getInstance();
-    Ptr<GameObstacles> keep(block);
+    auto keep = Ptr<GameObstacles>::share(block);
     if (data->guideMode) {
-        guideStage = 2;
-        guideCanResume = true;
-        if (!guideWaveStarted) {
-            guideWaveStarted = true;
-            initObstacles(2);
+        run_.guideStage = 2;
+        run_.guideCanResume = true;
+        if (!run_.guideWaveStarted) {
+            run_.guideWaveStarted = true;
+            run_.initObstacles(2);
         }
     }
-    unschedule(kTimerControl);
-    schedule([this](float dt) { setMyTimerControl(dt); }, kComboResetSeconds, kTimerControl);
-    collsionEffect(1, block, 1);
+    run_.unschedule(GameScene::kTimerControl);
+    run_.schedule([this](float dt) { setMyTimerControl(dt); }, kComboResetSeconds, GameScene::kTimerControl);
+    run_.collsionEffect(1, block, 1);
     playCollisionSounds();
     addScore(block);
 
     block->stopActionByTag(kTagBlockMove);
-    std::erase_if(obstacleList, [block](const Ptr<Node>& n) { return n.get() == block; });
-    forgetBlock(block);
-    block->removeFromParentAndCleanup(true);
+    run_.spawner().removeBlock(block);
 }
 
-void GameScene::playCollisionSounds() {
-    if (comboLevel >= 1 && comboLevel <= kChimeCount)
-        playSounds("Plinkchime_" + std::to_string(comboLevel) + ".mp3");
+void RunCollision::playCollisionSounds() {
+    if (comboLevel_ >= 1 && comboLevel_ <= kChimeCount)
+        playSounds("Plinkchime_" + std::to_string(comboLevel_) + ".mp3");
     // The scale tops out: every further quick eat repeats the highest chime.
-    if (comboLevel > kChimeCap) comboLevel = kChimeCap;
+    if (comboLevel_ > kChimeCap) comboLevel_ = kChimeCap;
 }
 
-void GameScene::addScore(Node* node) {
+void RunCollision::addScore(Node* node) {
     auto ripple = Sprite::createWithSpriteFrameName("bowen.png");
     if (node) ripple->setColor(node->getColor());
     goalAction(ripple);
     GameData::getInstance()->score += 1;
-    if (scoreLabel)
-        scoreLabel->runAction(Sequence::create(ScaleTo::create(0.05f, 1.2f), ScaleTo::create(0.05f, 1.0f)));
+    if (run_.scoreLabel)
+        run_.scoreLabel->runAction(
+            Sequence::create(ScaleTo::create(0.05f, 1.2f), ScaleTo::create(0.05f, 1.0f)));
 }
 
-void GameScene::goalAction(Sprite* ripple) {
+void RunCollision::goalAction(Sprite* ripple) {
     if (!ripple) return;
     ripple->setScale(0.5f);
     ripple->setPosition(goalPoint());
-    addChild(ripple, kZHud);
+    run_.addChild(ripple, GameScene::kZHud);
     ripple->runAction(ScaleTo::create(0.5f, 1.0f));
     auto fade = Sequence::create(DelayTime::create(0.2f), FadeOut::create(0.3f), RemoveSelf::create());
     fade->setTag(kTagRippleFade);
     ripple->runAction(fade);
 }
 
-void GameScene::collisionWithSprite() {
-    if (!roleHolderA || !roleHolderB) return;
+void RunCollision::collisionWithSprite() {
+    if (!run_.roleHolderA || !run_.roleHolderB) return;
     const bool guide = GameData::getInstance()->guideMode;
     const float h = Director::getInstance()->getVisibleSize().height;
-    const NodeList spirits = activeSpriteList; // collecting edits the list
+    const NodeList<GameSprite> spirits = run_.activeSpriteList(); // collecting edits the list
     for (const auto& spirit : spirits) {
         // A spirit and a block that spawned overlapping are pulled apart while still high up.
-        for (const auto& block : obstacleList) {
+        for (const auto& block : run_.obstacleList()) {
             if (!touches(spirit, block)) continue;
             if (spirit->getPositionY() < block->getPositionY()) {
                 if (block->getPositionY() > 0.8f * h)
@@ -162,26 +161,26 @@ void GameScene::collisionWithSprite() {
                 spirit->setPositionY(spirit->getPositionY() + 1.5f * spirit->getContentSize().height);
             }
         }
-        if (touches(roleHolderB, spirit)) {
+        if (touches(run_.roleHolderB, spirit)) {
             collectSpirit(spirit, false);
-            if (guide) newGuideEnd();
+            if (guide) run_.newGuideEnd();
             return;
         }
-        if (touches(roleHolderA, spirit)) {
+        if (touches(run_.roleHolderA, spirit)) {
             collectSpirit(spirit, true);
             if (guide) {
-                newGuideEnd();
+                run_.newGuideEnd();
                 return;
             }
         }
     }
 }
 
-void GameScene::collectSpirit(Node* spirit, bool byA) {
-    Ptr<Node> keep(spirit);
+void RunCollision::collectSpirit(GameSprite* spirit, bool byA) {
+    auto keep = Ptr<GameSprite>::share(spirit);
     playSounds("hitSprite.mp3");
-    std::erase_if(activeSpriteList, [spirit](const Ptr<Node>& n) { return n.get() == spirit; });
-    collisionWithSprite(dynamic_cast<GameSprite*>(spirit));
+    run_.spawner().removeSpirit(spirit);
+    collisionWithSprite(spirit);
     spirit->setAnchorPoint(Vec2(0.5f, 0.5f));
     auto flyAway =
         Sequence::create(MoveTo::create(0.5f, goalPoint()), FadeOut::create(0.1f), RemoveSelf::create());
@@ -189,7 +188,7 @@ void GameScene::collectSpirit(Node* spirit, bool byA) {
     spirit->runAction(flyAway);
 }
 
-void GameScene::collisionWithSprite(GameSprite* spirit) {
+void RunCollision::collisionWithSprite(GameSprite* spirit) {
     if (!spirit) return;
     GameData::getInstance()->score += kSpiritPoints;
     UserDefault* store = UserDefault::getInstance();
@@ -198,17 +197,22 @@ void GameScene::collisionWithSprite(GameSprite* spirit) {
         store->setIntegerForKey(kKeyCollision, spirit->getMyTag());
 }
 
-void GameScene::adjustPositionCollision(int who, GameObstacles* block) {
-    isDead = true;
-    if (!block || !roleHolderA || !roleHolderB) return;
-    GameRoles* hit = who == 1 ? roleHolderA.get() : roleHolderB.get();
-    GameRoles* partner = who == 1 ? roleHolderB.get() : roleHolderA.get();
+void RunCollision::setMyTimerControl(float) {
+    comboLevel_ = 1;
+    run_.unschedule(GameScene::kTimerControl);
+}
+
+void RunCollision::adjustPositionCollision(int who, GameObstacles* block) {
+    run_.isDead = true;
+    if (!block || !run_.roleHolderA || !run_.roleHolderB) return;
+    GameRoles* hit = who == 1 ? run_.roleHolderA.get() : run_.roleHolderB.get();
+    GameRoles* partner = who == 1 ? run_.roleHolderB.get() : run_.roleHolderA.get();
     const float push = block->getContentSize().width - kKnockSlack;
     const float halfWidth = 0.5f * Director::getInstance()->getVisibleSize().width;
     const bool onLeft = hit->getPositionX() < halfWidth;
     // Blocks of the outer lanes hit a flown-out monster head on: no knock sideways.
-    if (onLeft ? block->getPositionX() < spawnPoints[0].x - kOuterLaneMargin
-               : block->getPositionX() > spawnPoints[1].x + kOuterLaneMargin)
+    if (onLeft ? block->getPositionX() < run_.spawnPoints[0].x - kOuterLaneMargin
+               : block->getPositionX() > run_.spawnPoints[1].x + kOuterLaneMargin)
         return;
     if (hit->getPositionY() + hit->getContentSize().height <= block->getPositionY() + kSideHitDepth) return;
     const float dir = onLeft ? -1.0f : 1.0f;

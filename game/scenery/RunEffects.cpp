@@ -1,10 +1,12 @@
-// Effects of a run: colour trails behind the monsters and the blocks, the burst where a block is eaten,
-// and the fireworks with slow motion when the score first passes the best score.
+#include "scenery/RunEffects.h"
+
 #include "core/GameData.h"
 #include "core/Sounds.h"
+#include "core/StoredKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/services/UserDefault.h"
 #include "play/GameObstacles.h"
 #include "play/GameScene.h"
 #include "play/TintShine.h"
@@ -45,15 +47,6 @@ constexpr FireworkStep kFireworks[] = {
 };
 constexpr int kFireworkSteps = static_cast<int>(std::size(kFireworks));
 
-bool inSlowMotion(const GameScene& run) {
-    return run.celebrationStep >= 1 && run.celebrationStep < kFireworkSteps;
-}
-
-void setGameSpeed(GameScene& run, float scale) {
-    Director::getInstance()->getScheduler().setTimeScale(scale);
-    run.motionScale = scale;
-}
-
 // The time scale belongs to the whole engine. If the run leaves the screen in the middle of the slow
 // motion (paused, restarted or left from the pause screen), the other screens must not crawl; a run that
 // comes back picks its slow motion up again.
@@ -63,12 +56,12 @@ public:
 
     void onEnter() override {
         Node::onEnter();
-        if (auto* run = dynamic_cast<GameScene*>(getParent()); run && inSlowMotion(*run))
+        if (auto* run = dynamic_cast<GameScene*>(getParent()); run && run->effects().inSlowMotion())
             Director::getInstance()->getScheduler().setTimeScale(kSlowMotion);
     }
 
     void onExit() override {
-        if (auto* run = dynamic_cast<GameScene*>(getParent()); run && inSlowMotion(*run))
+        if (auto* run = dynamic_cast<GameScene*>(getParent()); run && run->effects().inSlowMotion())
             Director::getInstance()->getScheduler().setTimeScale(kNormalMotion);
         Node::onExit();
     }
@@ -84,11 +77,16 @@ void runPuff(Node* puff, const Vec2& driftTo) {
 
 } // namespace
 
-void GameScene::obstaclesTailAction() {
-    for (const Ptr<Node>& node : obstacleList) {
-        if (node->getTag() == kTagRidingSpirit) continue;
-        auto* block = dynamic_cast<GameObstacles*>(node.get());
-        if (!block) continue;
+RunEffects::RunEffects(GameScene& run)
+    : run_(run), startBest_(UserDefault::getInstance()->getIntegerForKey(kKeyTopScore, 0)) {}
+
+bool RunEffects::inSlowMotion() const {
+    return celebrationStep_ >= 1 && celebrationStep_ < kFireworkSteps;
+}
+
+void RunEffects::blockTrails() {
+    for (const Ptr<GameObstacles>& block : run_.obstacleList()) {
+        if (block->getTag() == GameScene::kTagRidingSpirit) continue;
         auto puff = GameObstacles::create(1);
         if (!puff) return;
         puff->setScale(kBlockPuffScale);
@@ -105,15 +103,15 @@ void GameScene::obstaclesTailAction() {
     }
 }
 
-void GameScene::rolesTailAction() {
+void RunEffects::monsterTrails() {
     struct Trail {
         GameRoles* body;
         Sprite* base;
         float fromY, toY; ///< in base heights, in the body's own coordinates
     };
     // Body A is drawn turned half round, so its own "up" points down the screen: both trails drift down.
-    const Trail trails[] = {{roleBodyA.get(), roleBaseA.get(), 1.4f, 4.4f},
-                            {roleBodyB.get(), roleBaseB.get(), -0.1f, -3.0f}};
+    const Trail trails[] = {{run_.roleBodyA.get(), run_.roleBaseA.get(), 1.4f, 4.4f},
+                            {run_.roleBodyB.get(), run_.roleBaseB.get(), -0.1f, -3.0f}};
     for (const Trail& t : trails) {
         if (!t.body || !t.base) continue;
         auto puff = GameObstacles::create(GameObstacles::kKindPuff);
@@ -129,8 +127,8 @@ void GameScene::rolesTailAction() {
     }
 }
 
-void GameScene::collsionEffect(int, Sprite* obstacle, int kind) {
-    if (kind != 1 || !obstacle) return;
+void RunEffects::burstAt(Sprite* obstacle) {
+    if (!obstacle) return;
     const double halfWidth = 0.5 * Director::getInstance()->getVisibleSize().width;
     const double x = obstacle->getPositionX();
     const double halfBlock = 0.5 * obstacle->getContentSize().width;
@@ -139,7 +137,7 @@ void GameScene::collsionEffect(int, Sprite* obstacle, int kind) {
 
     auto burst = Sprite::createWithSpriteFrameName("baozha.png");
     burst->setPosition(Vec2(static_cast<float>(burstX), obstacle->getPositionY()));
-    addChild(burst, kZBurst);
+    run_.addChild(burst, kZBurst);
     burst->setColor(obstacle->getColor());
     addTintShine(burst.get(), "baozha.png");
     burst->runAction(Sequence::create(
@@ -147,19 +145,28 @@ void GameScene::collsionEffect(int, Sprite* obstacle, int kind) {
         RemoveSelf::create(true)));
 }
 
-void GameScene::endSounds() {
+void RunEffects::watchForNewBest(int score, int storedBest) {
+    if (storedBest >= score || celebrated_) return;
+    celebrated_ = true;
+    if (startBest_ != 0) nextFireworks();
+}
+
+void RunEffects::nextFireworks() {
     if (GameData::getInstance()->guideMode) return;
     auto fireworks = ParticleSystem::create("caiPao.plist");
-    if (celebrationStep < kFireworkSteps) {
-        const FireworkStep& step = kFireworks[celebrationStep];
-        if (celebrationStep == 0) addChild(SlowMotionGuard::create());
-        if (step.timeScale > 0) setGameSpeed(*this, step.timeScale);
+    if (celebrationStep_ < kFireworkSteps) {
+        const FireworkStep& step = kFireworks[celebrationStep_];
+        if (celebrationStep_ == 0) run_.addChild(SlowMotionGuard::create());
+        if (step.timeScale > 0) {
+            Director::getInstance()->getScheduler().setTimeScale(step.timeScale);
+            motionScale_ = step.timeScale;
+        }
         playSounds(step.sound);
         const Size vs = Director::getInstance()->getVisibleSize();
         const Vec2 o = Director::getInstance()->getVisibleOrigin();
         if (fireworks) fireworks->setPosition(Vec2(o.x + step.at.x * vs.width, o.y + step.at.y * vs.height));
-        runDelayed(step.nextAfter, [this] { endSounds(); });
-        ++celebrationStep;
+        run_.runDelayed(step.nextAfter, [this] { nextFireworks(); });
+        ++celebrationStep_;
     }
-    if (fireworks) addChild(fireworks, kZFireworks);
+    if (fireworks) run_.addChild(fireworks, kZFireworks);
 }

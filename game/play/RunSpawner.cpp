@@ -1,11 +1,10 @@
-// Blocks: the inner-lane chain, the waves of the outer lanes, and the fall of blocks and on-screen spirits.
-#include "play/GameScene.h"
+#include "play/RunSpawner.h"
 
 #include "core/ColorIndex.h"
 #include "core/GameData.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
-#include "play/GameObstacles.h"
+#include "play/GameScene.h"
 
 #include <algorithm>
 
@@ -59,7 +58,7 @@ int tintIndexOf(const Node* node) {
 
 } // namespace
 
-void GameScene::initObstacles(int type) {
+void RunSpawner::spawn(int type) {
     GameData* data = GameData::getInstance();
     const float h = Director::getInstance()->getVisibleSize().height;
 
@@ -67,16 +66,17 @@ void GameScene::initObstacles(int type) {
     const int colourRight = evenDraw ? data->roleColorA : data->roleColorB;
     const int colourLeft = evenDraw ? data->roleColorB : data->roleColorA;
     if (type == 2) {
-        waveLength = static_cast<int>(rand32() & 15);
-        createTeShuFangKuai();
+        state_.waveLength = static_cast<int>(rand32() & 15);
+        drawFlyRows();
     }
-    const bool right = spawnCount % 2 == 0;
+    const bool right = state_.spawnCount % 2 == 0;
 
     Ptr<GameObstacles> block;
-    if (type == 1 && waveSpecialAllowed) {
-        ++innerBlockCount;
+    if (type == 1 && state_.waveSpecialAllowed) {
+        ++state_.innerBlockCount;
         const uint32_t draw = rand32();
-        if ((innerBlockCount == 1 || draw % 3 == 0) && secondSceneReached && !data->guideMode) {
+        if ((state_.innerBlockCount == 1 || draw % 3 == 0) && run_.scenery().progress().secondSceneReached &&
+            !data->guideMode) {
             block = GameObstacles::create(GameObstacles::kKindSpecial);
             if (block) {
                 const int tint = block->setMyColor();
@@ -84,7 +84,7 @@ void GameScene::initObstacles(int type) {
                 block->setMyTag(GameObstacles::kTagNoMatch);
             }
         }
-    } else if (type == 2 && flyRowFirst == 0 && !data->guideMode) {
+    } else if (type == 2 && state_.flyRowFirst == 0 && !data->guideMode) {
         block = GameObstacles::create(GameObstacles::kKindFly);
         if (block) {
             const int tint = block->setMyColor();
@@ -99,41 +99,43 @@ void GameScene::initObstacles(int type) {
     if (right) block->setFlippedX(true);
 
     if (type == 1) {
-        block->setPosition(laneSpot(spawnPoints, right));
-        pacerBlock = block.get();
+        block->setPosition(laneSpot(run_.spawnPoints, right));
+        pacer_ = BlockRef(block.get());
         const int spread = static_cast<int>(0.2f * h);
-        nextSpawnY = static_cast<int>(0.5f * h + static_cast<float>(spread > 0 ? rand32() % spread : 0));
+        state_.nextSpawnY =
+            static_cast<int>(0.5f * h + static_cast<float>(spread > 0 ? rand32() % spread : 0));
     } else {
-        waveColorRight = colourRight;
-        waveColorLeft = colourLeft;
-        waveParity = spawnCount;
-        waveRow = 0;
-        block->setTag(kTagWaveBlock);
+        state_.waveColorRight = colourRight;
+        state_.waveColorLeft = colourLeft;
+        state_.waveParity = state_.spawnCount;
+        state_.waveRow = 0;
+        block->setTag(GameScene::kTagWaveBlock);
         if (!right) block->setFlippedX(true);
-        block->setPosition(laneSpot(flySpawnPoints, right));
-        if (data->guideMode) guideBlock = block.get();
-        runDelayed(kWaveStartDelay, [this] { initObstaclesAgin(); });
+        block->setPosition(laneSpot(run_.flySpawnPoints, right));
+        if (data->guideMode) guideBlock_ = BlockRef(block.get());
+        run_.runDelayed(kWaveStartDelay, [this] { addWaveRow(); });
         const int companionKind =
-            flyRowFirst == 0 ? GameObstacles::kKindFly : (right ? colourLeft : colourRight);
-        createLeftAndRightFangKuai(right ? 1 : 2, companionKind, block);
+            state_.flyRowFirst == 0 ? GameObstacles::kKindFly : (right ? colourLeft : colourRight);
+        addWaveCompanion(right ? 1 : 2, companionKind, block);
     }
 
-    addChild(block, kZBlock);
-    obstacleList.emplace_back(block);
-    ++spawnCount;
+    addBlock(block);
+    ++state_.spawnCount;
 }
 
-void GameScene::createTeShuFangKuai() {
-    flyRowFirst = flyRowLast = flyRowMiddle = 1;
-    if (waveLength <= 2 || !secondSceneReached || GameData::getInstance()->guideMode) return;
-    for (int* row : {&flyRowFirst, &flyRowLast, &flyRowMiddle}) {
+void RunSpawner::drawFlyRows() {
+    state_.flyRowFirst = state_.flyRowLast = state_.flyRowMiddle = 1;
+    if (state_.waveLength <= 2 || !run_.scenery().progress().secondSceneReached ||
+        GameData::getInstance()->guideMode)
+        return;
+    for (int* row : {&state_.flyRowFirst, &state_.flyRowLast, &state_.flyRowMiddle}) {
         *row = static_cast<int>(rand32() % 3);
         // A wave with fly blocks is hard enough without special blocks on the trunk.
-        if (*row == 0) waveSpecialAllowed = false;
+        if (*row == 0) state_.waveSpecialAllowed = false;
     }
 }
 
-void GameScene::createLeftAndRightFangKuai(int side, int kind, GameObstacles* main) {
+void RunSpawner::addWaveCompanion(int side, int kind, GameObstacles* main) {
     const bool left = side == 1;
     Ptr<GameObstacles> block;
     if (kind == GameObstacles::kKindFly) {
@@ -143,23 +145,23 @@ void GameScene::createLeftAndRightFangKuai(int side, int kind, GameObstacles* ma
         block = colourBlock(kind);
     }
     if (!block) return;
-    lastWaveBlock = block.get();
-    block->setTag(kTagWaveBlock);
+    lastWaveBlock_ = BlockRef(block.get());
+    block->setTag(GameScene::kTagWaveBlock);
     placeOnSide(block, !left);
     if (left) block->setFlippedX(true);
-    block->setPosition(laneSpot(flySpawnPoints, !left));
-    addChild(block, kZBlock);
-    obstacleList.emplace_back(block);
+    block->setPosition(laneSpot(run_.flySpawnPoints, !left));
+    addBlock(block);
 }
 
-void GameScene::initObstaclesAgin() {
+void RunSpawner::addWaveRow() {
     GameData* data = GameData::getInstance();
     // The row is placed relative to the previous one; if that block is gone the wave cannot go on.
-    if (!lastWaveBlock) return;
+    const GameObstacles* previous = lastWaveBlock_.in(blocks_);
+    if (!previous) return;
 
-    const bool flyRow =
-        (waveRow == waveLength && flyRowLast == 0) || (waveRow == waveLength / 2 && flyRowMiddle == 0);
-    const bool firstRight = waveParity % 2 == 0;
+    const bool flyRow = (state_.waveRow == state_.waveLength && state_.flyRowLast == 0) ||
+                        (state_.waveRow == state_.waveLength / 2 && state_.flyRowMiddle == 0);
+    const bool firstRight = state_.waveParity % 2 == 0;
 
     Ptr<GameObstacles> first, second;
     if (flyRow) {
@@ -171,66 +173,65 @@ void GameScene::initObstaclesAgin() {
             second = flyBlock(tint, firstRight);
         }
     } else {
-        first = colourBlock(firstRight ? waveColorRight : waveColorLeft);
-        second = colourBlock(firstRight ? waveColorLeft : waveColorRight);
+        first = colourBlock(firstRight ? state_.waveColorRight : state_.waveColorLeft);
+        second = colourBlock(firstRight ? state_.waveColorLeft : state_.waveColorRight);
     }
     if (!first || !second) return;
 
-    const float y = lastWaveBlock->getPositionY() + kRowSpacing * first->getContentSize().height;
-    auto place = [&](GameObstacles* block, bool right) {
+    const float y = previous->getPositionY() + kRowSpacing * first->getContentSize().height;
+    auto place = [&](const Ptr<GameObstacles>& block, bool right) {
         placeOnSide(block, right);
         if (!right) block->setFlippedX(true);
-        block->setTag(kTagWaveBlock);
-        block->setPosition(Vec2(laneSpot(flySpawnPoints, right).x, y));
-        addChild(block, kZBlock);
-        obstacleList.emplace_back(block);
+        block->setTag(GameScene::kTagWaveBlock);
+        block->setPosition(Vec2(laneSpot(run_.flySpawnPoints, right).x, y));
+        addBlock(block);
     };
     place(first, firstRight);
     place(second, !firstRight);
-    lastWaveBlock = first.get();
+    lastWaveBlock_ = BlockRef(first.get());
 
-    if (waveLength == 0) return;
-    if (data->guideMode) waveLength = kGuideWaveLength;
-    if (waveRow < waveLength) {
-        ++waveRow;
-        runDelayed(kWaveRowDelay, [this] { initObstaclesAgin(); });
+    if (state_.waveLength == 0) return;
+    if (data->guideMode) state_.waveLength = kGuideWaveLength;
+    if (state_.waveRow < state_.waveLength) {
+        ++state_.waveRow;
+        run_.runDelayed(kWaveRowDelay, [this] { addWaveRow(); });
     }
-    if (waveRow == waveLength) {
-        innerBlockCount = 0;
-        waveSpecialAllowed = false;
+    if (state_.waveRow == state_.waveLength) {
+        state_.innerBlockCount = 0;
+        state_.waveSpecialAllowed = false;
     }
 }
 
-void GameScene::controlCreateObstacles() {
+void RunSpawner::continueChain() {
     // The chain has no other way to continue, so a pacer that is gone starts the next block at once.
-    if (pacerBlock && pacerBlock->getPositionY() >= static_cast<float>(nextSpawnY)) return;
-    pacerBlock = nullptr;
-    initObstacles(1);
+    const GameObstacles* pacer = pacerBlock();
+    if (pacer && pacer->getPositionY() >= static_cast<float>(state_.nextSpawnY)) return;
+    pacer_.clear();
+    spawn(1);
 }
 
-void GameScene::obstaclesMove() {
+void RunSpawner::fall() {
     GameData* data = GameData::getInstance();
     Director* d = Director::getInstance();
     const float h = d->getVisibleSize().height;
     const float oy = d->getVisibleOrigin().y;
-    const float blockStep = kFallPerFrame * (data->guideMode ? 1.0f : motionScale) * speedFactor;
-    const float spiritStep =
-        data->guideMode ? kGuideSpiritFallPerFrame * speedFactor : kFallPerFrame * motionScale * speedFactor;
+    const float blockStep =
+        kFallPerFrame * (data->guideMode ? 1.0f : run_.motionScale()) * run_.speedFactor();
+    const float spiritStep = data->guideMode ? kGuideSpiritFallPerFrame * run_.speedFactor()
+                                             : kFallPerFrame * run_.motionScale() * run_.speedFactor();
 
-    NodeList fallen;
-    std::erase_if(obstacleList, [&](const Ptr<Node>& block) {
+    NodeList<GameObstacles> fallen;
+    std::erase_if(blocks_, [&](const Ptr<GameObstacles>& block) {
         block->setPositionY(block->getPositionY() - blockStep);
         if (block->getPositionY() >= oy - 0.5f * h) return false;
         fallen.push_back(block);
         return true;
     });
-    for (auto& block : fallen) {
-        forgetBlock(block);
+    for (auto& block : fallen)
         block->removeFromParentAndCleanup(true);
-    }
 
-    NodeList gone;
-    std::erase_if(activeSpriteList, [&](const Ptr<Node>& spirit) {
+    NodeList<GameSprite> gone;
+    std::erase_if(spirits_, [&](const Ptr<GameSprite>& spirit) {
         spirit->setPositionY(spirit->getPositionY() - spiritStep);
         if (spirit->getPositionY() >= -0.5f * h) return false;
         gone.push_back(spirit);
@@ -240,8 +241,33 @@ void GameScene::obstaclesMove() {
         spirit->removeFromParentAndCleanup(true);
 }
 
-void GameScene::forgetBlock(Node* block) {
-    if (pacerBlock == block) pacerBlock = nullptr;
-    if (lastWaveBlock == block) lastWaveBlock = nullptr;
-    if (guideBlock == block) guideBlock = nullptr;
+void RunSpawner::startWave() {
+    state_.waveSpecialAllowed = true;
+    spawn(2);
+}
+
+void RunSpawner::addBlock(Ptr<GameObstacles> block) {
+    if (!block) return;
+    run_.addChild(block, kZBlock);
+    blocks_.push_back(std::move(block));
+}
+
+void RunSpawner::removeBlock(GameObstacles* block) {
+    std::erase_if(blocks_, [block](const Ptr<GameObstacles>& n) { return n.get() == block; });
+    block->removeFromParentAndCleanup(true);
+}
+
+void RunSpawner::clearBlocks() {
+    for (const Ptr<GameObstacles>& block : blocks_)
+        block->removeFromParent();
+    blocks_.clear();
+    state_.spawnCount = 0;
+}
+
+void RunSpawner::addSpirit(Ptr<GameSprite> spirit) {
+    spirits_.push_back(std::move(spirit));
+}
+
+void RunSpawner::removeSpirit(GameSprite* spirit) {
+    std::erase_if(spirits_, [spirit](const Ptr<GameSprite>& n) { return n.get() == spirit; });
 }
