@@ -49,7 +49,7 @@ void RunCollision::checkcollision() {
     for (GameRoles* role : {run_.roleHolderB.get(), run_.roleHolderA.get()}) {
         for (const Ptr<GameObstacles>& block : run_.obstacleList()) {
             if (!touches(role, block)) continue;
-            const Ptr<GameObstacles> keep = block; // the contact may take it out of the list
+            const auto keep = Ptr<GameObstacles>::share(block); // the contact may take it out of the list
             handleBlockContact(role, keep);
             return;
         }
