@@ -18,6 +18,8 @@
 #include "screens/GamePauseScene.h"
 #include "screens/GameStartUI.h"
 #include "support/HeadlessEngine.h"
+#include "support/RunningLayer.h"
+#include "support/StandInWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include <string>
 
 using namespace engine;
+using testsupport::runningLayer;
 
 namespace {
 
@@ -41,14 +44,6 @@ struct Controls {
 };
 const Controls kKeyboard{"keyboard", "Left", "Space", "Return", "Escape", false};
 const Controls kGamepad{"gamepad", "dpleft", "a", "start", "b", true};
-
-template <class T> T* runningLayer() {
-    Scene* s = Director::getInstance()->getRunningScene();
-    if (!s) return nullptr;
-    for (const auto& child : s->getChildren())
-        if (auto* t = dynamic_cast<T*>(child.get())) return t;
-    return nullptr;
-}
 
 GameScene* runningPlay() {
     Scene* s = Director::getInstance()->getRunningScene();
@@ -66,15 +61,7 @@ bool shown(const Ptr<Sprite>& hint) {
 class WholePlayThrough : public ::testing::TestWithParam<Controls> {
 protected:
     void SetUp() override {
-        // Asked for by name, the off-screen driver gives a real SDL window without a display; that window
-        // never has the focus, and SDL drops a pad's presses in unfocused windows unless told otherwise.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        ASSERT_TRUE(initPlatform(true));
-        auto window = createWindowBackend("test", 360, 640, false, true);
-        ASSERT_TRUE(window);
-        window_ = window.get();
-        Director::getInstance()->setRenderBackend(std::move(window));
+        ASSERT_TRUE(window_.open(360, 640));
         if (GetParam().gamepad) {
             pad_ = std::make_unique<VirtualGamepad>();
             ASSERT_TRUE(pad_->attached());
@@ -93,17 +80,12 @@ protected:
         loop_.reset();
         pad_.reset();
         UserDefault::resetInstance();
-        Director::getInstance()->setRenderBackend(createNullBackend(360, 640));
-        shutdownPlatform();
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+        window_.close();
     }
 
     /// One frame: the window's events into the game, then a fixed step.
     void frame() {
-        std::vector<PlatformEvent> events;
-        window_->pollEvents(events);
-        loop_->dispatch(events);
+        loop_->dispatch(window_.poll());
         env_.step();
         ++frames_;
     }
@@ -171,7 +153,7 @@ protected:
     }
 
     testsupport::HeadlessEngine env_{360, 640};
-    WindowBackend* window_ = nullptr;
+    testsupport::StandInWindow window_;
     std::unique_ptr<VirtualGamepad> pad_;
     std::unique_ptr<AppDelegate> app_;
     RunHooks hooks_;

@@ -7,6 +7,7 @@
 #include "engine/runtime/MainLoop.h"
 #include "game/play/PlaySceneFixture.h"
 #include "screens/GameStartUI.h"
+#include "support/StandInWindow.h"
 
 #include <cstdlib>
 #include <memory>
@@ -25,32 +26,19 @@ public:
 class StandInFingersTest : public PlaySceneTest {
 protected:
     void SetUp() override {
-        // Asked for by name, the off-screen driver gives a real SDL window without a display.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // That window never has the keyboard focus, and SDL drops a pad's presses in unfocused windows.
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        ASSERT_TRUE(initPlatform(true));
-        auto window = createWindowBackend("test", 450, 800, false, true);
-        ASSERT_TRUE(window);
-        window_ = window.get();
-        Director::getInstance()->setRenderBackend(std::move(window));
+        ASSERT_TRUE(window_.open(450, 800));
         PlaySceneTest::SetUp();
         loop_ = std::make_unique<FrameLoop>(app_, hooks_, 0.0);
     }
     void TearDown() override {
         loop_.reset();
-        Director::getInstance()->setRenderBackend(createNullBackend(450, 800));
-        shutdownPlatform();
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+        window_.close();
     }
 
     /// One frame: the window's events into the game, then a fixed step.
     void frame(int steps = 1) {
         for (int i = 0; i < steps; ++i) {
-            std::vector<PlatformEvent> events;
-            window_->pollEvents(events);
-            loop_->dispatch(events);
+            loop_->dispatch(window_.poll());
             engine.step();
         }
     }
@@ -60,7 +48,7 @@ protected:
 
     QuietApp app_;
     RunHooks hooks_;
-    WindowBackend* window_ = nullptr;
+    testsupport::StandInWindow window_;
     std::unique_ptr<FrameLoop> loop_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/QPlatform.h"
 #include "support/CallLogs.h"
 #include "support/HeadlessEngine.h"
+#include "support/RunningLayer.h"
 
 #include <algorithm>
 #include <string>
@@ -78,11 +79,5 @@ protected:
     }
 
     /// The first child of the running scene of type T, or null.
-    template <class T> static T* runningLayer() {
-        engine::Scene* s = director()->getRunningScene();
-        if (!s) return nullptr;
-        for (const auto& child : s->getChildren())
-            if (auto* t = dynamic_cast<T*>(child.get())) return t;
-        return nullptr;
-    }
+    template <class T> static T* runningLayer() { return testsupport::runningLayer<T>(); }
 };
