@@ -3,6 +3,7 @@
 #include "engine/backend/RenderBackend.h"
 #include "engine/backend/SdlInternal.h"
 #include "engine/backend/SdlStandInFingers.h"
+#include "engine/backend/TriangleSplit.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
@@ -103,11 +104,20 @@ public:
             SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
         }
         const Vertex* submit = vertices;
-        const bool runaway = std::any_of(vertices, vertices + vertexCount, [](const Vertex& v) {
+        int texW = 0, texH = 0;
+        if (snapToPixels_ && t && SDL_QueryTexture(t, nullptr, nullptr, &texW, &texH) == 0 &&
+            splitOverflowingTriangles(vertices, vertexCount, indices, indexCount, texW, texH, split_,
+                                      splitIndices_)) {
+            submit = split_.data();
+            vertexCount = static_cast<int>(split_.size());
+            indices = splitIndices_.data();
+            indexCount = static_cast<int>(splitIndices_.size());
+        }
+        const bool runaway = std::any_of(submit, submit + vertexCount, [](const Vertex& v) {
             return !(std::fabs(v.x) <= kMaxCoordinate) || !(std::fabs(v.y) <= kMaxCoordinate);
         });
         if (snapToPixels_ || runaway) {
-            snapped_.assign(vertices, vertices + vertexCount);
+            snapped_.assign(submit, submit + vertexCount);
             for (Vertex& v : snapped_) {
                 v.x = keptInRange(v.x);
                 v.y = keptInRange(v.y);
@@ -163,6 +173,8 @@ protected:
 
 private:
     std::vector<Vertex> snapped_;
+    std::vector<Vertex> split_;
+    std::vector<int> splitIndices_;
 };
 
 class OffscreenBackend : public SdlRendererBase {

@@ -4,6 +4,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "play/FrameOverlay.h"
 
 using namespace engine;
 
@@ -72,6 +73,13 @@ void GameRoles::immortalAction() {
     for (int i = 0; i < kFrames; ++i)
         names.push_back("wudi_0" + std::to_string(i) + ".png");
     runAction(loopFrames(names, kFrameDelay, kTagImmortal));
+    // Both monsters glow alike then; the colour's sign stays on each, and blinks with it.
+    if (getChildByTag(kTagInvincibleMark) || !isColorIndex(myTag)) return;
+    auto mark = FrameOverlay::create("wudi_", colorLetter(myTag) + "_wudi_mark_", kFrames);
+    if (!mark) return;
+    mark->setTag(kTagInvincibleMark);
+    addChild(mark, 1);
+    mark->followEveryFrame();
 }
 
 void GameRoles::changePositionActionA(int side, const Vec2& target) {

@@ -14,6 +14,8 @@ public:
     static constexpr int kTagImmortal = 7;
     static constexpr int kTagFly = 13;
     static constexpr int kTagReviveRush = 16;
+    /// Tag of the colour's sign laid over the invincible look.
+    static constexpr int kTagInvincibleMark = 34;
     /// How long a swap to the other side of the trunk takes.
     static constexpr float kChangeSideSeconds = 0.05f;
 
@@ -22,7 +24,7 @@ public:
 
     /// The endless walk of the colour's eight frames; a second call while it runs does nothing.
     void allAction(int colour);
-    /// The invincibility look; a second call while it runs does nothing.
+    /// The invincibility look, with the colour's sign over it; a second call while it runs does nothing.
     void immortalAction();
     /// Moves a holder to the other side of the trunk in 0.05 s, then mirrors it (side 2) or not (side 1).
     void changePositionActionA(int side, const engine::Vec2& target);

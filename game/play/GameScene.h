@@ -25,8 +25,11 @@ class Label;
 /// The layer a run is played in. It owns all run state; its methods are split over several files by
 /// concern (see the section comments), all sharing this one header.
 ///
-/// Run state is public on purpose: the play code of every concern, the frame tests and the state dump
-/// read it directly, the way the rest of the game reads GameData.
+/// The state that one concern alone writes lives in a part owned here with its state private: spawning
+/// (RunSpawner), scenery (RunScenery), weather (RunWeather), effects (RunEffects) and collision
+/// (RunCollision). The play layer keeps the method names the game calls as forwards to its parts; the
+/// state dump and the tests read the parts through their accessors. What several concerns share (the
+/// monsters, the trunk and lane points, the death, tutorial and achievement flags) stays here.
 class GameScene : public engine::Layer {
 public:
     template <class T = engine::Node> using NodeList = engine::NodeList<T>;

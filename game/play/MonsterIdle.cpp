@@ -1,12 +1,12 @@
 #include "play/MonsterIdle.h"
 
+#include "play/FrameOverlay.h"
+
 #include "core/ColorIndex.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 
-#include <cstdio>
 #include <string>
 
 using namespace engine;
@@ -28,51 +28,19 @@ void runBreath(Node* body, float restScale) {
 
 constexpr float kLidsSeconds = 0.12f;
 constexpr int kWalkFrames = 8;
-const char* const kFollowKey = "followWalk";
-
-/// Shows on `lids` the shut eyes of the walk frame `body` shows now, mirrored like it; nothing otherwise.
-void followWalk(Sprite* lids, const Sprite* body, const std::string& letter) {
-    auto* cache = SpriteFrameCache::getInstance();
-    char name[40];
-    for (int i = 0; i < kWalkFrames; ++i) {
-        std::snprintf(name, sizeof name, "%s_renwu_%02d.png", letter.c_str(), i);
-        if (body->getSpriteFrame() != cache->getSpriteFrameByName(name)) continue;
-        std::snprintf(name, sizeof name, "%s_renwu_blink_%02d.png", letter.c_str(), i);
-        if (SpriteFrame* shut = cache->getSpriteFrameByName(name)) {
-            lids->setSpriteFrame(shut);
-            lids->setFlippedX(body->isFlippedX());
-            lids->setFlippedY(body->isFlippedY());
-            lids->setVisible(true);
-            return;
-        }
-    }
-    lids->setVisible(false);
-}
 
 } // namespace
 
 void blink(Sprite* body, int colour, float phase) {
     const std::string letter = colorLetter(colour);
     if (!body || letter.empty() || body->getChildByTag(kTagLids)) return;
-    auto lids = Sprite::create();
+    auto lids = FrameOverlay::create(letter + "_renwu_", letter + "_renwu_blink_", kWalkFrames);
+    if (!lids) return;
     lids->setTag(kTagLids);
-    lids->setVisible(false);
-    const Size s = body->getContentSize();
-    lids->setPosition(Vec2(0.5f * s.width, 0.5f * s.height));
     body->addChild(lids, 1);
-    Sprite* l = lids.get();
-    auto shut = [l, body, letter] {
-        return CallFunc::create([l, body, letter] {
-            followWalk(l, body, letter);
-            l->schedule([l, body, letter](float) { followWalk(l, body, letter); }, 0.0f, kFollowKey);
-        });
-    };
-    auto open = [l] {
-        return CallFunc::create([l] {
-            l->unschedule(kFollowKey);
-            l->setVisible(false);
-        });
-    };
+    FrameOverlay* l = lids.get();
+    auto shut = [l] { return CallFunc::create([l] { l->followEveryFrame(); }); };
+    auto open = [l] { return CallFunc::create([l] { l->stop(); }); };
     auto closed = [] { return DelayTime::create(kLidsSeconds); };
     // Two single blinks and a double one in a 9.6 s round, so it never looks mechanical.
     auto round = Sequence::create(DelayTime::create(2.9f), shut(), closed(), open(), DelayTime::create(3.7f),
@@ -89,6 +57,15 @@ void breathe(Node* body, float restScale) {
     // A squash under way breathes on by itself when it ends.
     if (!body || body->getActionByTag(kTagBreathe) || body->getActionByTag(kTagSquash)) return;
     runBreath(body, restScale);
+}
+
+void liven(Sprite* monster, int colour, float restScale, float phase) {
+    breathe(monster, restScale);
+    blink(monster, colour, phase);
+}
+
+void holdBreath(Node* body) {
+    if (body) body->stopActionByTag(kTagBreathe);
 }
 
 void squashOnLanding(Node* body, float restScale, float delay) {

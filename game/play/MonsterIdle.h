@@ -24,6 +24,13 @@ void breathe(engine::Node* body, float restScale);
 /// other frames than its walk (the invincible look has eyes of its own).
 void blink(engine::Sprite* body, int colour, float phase);
 
+/// The life of a monster shown off the run (title, game over, revive): it breathes around `restScale` and
+/// blinks `phase` seconds into the rhythm.
+void liven(engine::Sprite* monster, int colour, float restScale, float phase);
+
+/// Stops the breath (a screen that scales the monster itself), leaving it at its present scale.
+void holdBreath(engine::Node* body);
+
 /// After `delay` seconds, squashes the body flat and lets it spring back to `restScale`, then breathes on.
 void squashOnLanding(engine::Node* body, float restScale, float delay);
 

@@ -49,7 +49,8 @@ void RunCollision::checkcollision() {
     for (GameRoles* role : {run_.roleHolderB.get(), run_.roleHolderA.get()}) {
         for (const Ptr<GameObstacles>& block : run_.obstacleList()) {
             if (!touches(role, block)) continue;
-            const Ptr<GameObstacles> keep = block; // the contact may take it out of the list
+            // The contact may take the block out of the list, and the list's handle with it.
+            const Ptr<GameObstacles> keep = block; // NOLINT(performance-unnecessary-copy-initialization)
             handleBlockContact(role, keep);
             return;
         }

@@ -16,6 +16,7 @@
 #include "platform/QPlatform.h"
 #include "play/GameRoles.h"
 #include "play/GameScene.h"
+#include "play/MonsterIdle.h"
 #include "screens/CaptionedButton.h"
 #include "screens/GameStartUI.h"
 #include "screens/ScreenInput.h"
@@ -147,6 +148,7 @@ void GameOver::initData() {
         monster->setAnchorPoint(Vec2(1, first ? 0.3f : 0.7f));
         monster->setPosition(o.x + 0.5f * vs.width + (first ? 0.2f : -0.2f) * bs.width, topEdge);
         addChild(monster, kZMonsters);
+        monster_idle::liven(monster.get(), colour, 0.9f, first ? 0.0f : 1.3f);
         if (!holiday) continue;
         auto hat = Sprite::createWithSpriteFrameName("maozi.png");
         hat->setRotation(0);

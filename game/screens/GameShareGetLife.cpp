@@ -12,6 +12,7 @@
 #include "platform/PlatformLinks.h"
 #include "platform/QPlatform.h"
 #include "play/GameRoles.h"
+#include "play/MonsterIdle.h"
 #include "screens/CaptionedButton.h"
 #include "screens/ScreenInput.h"
 
@@ -45,6 +46,7 @@ void addMonster(Node* frame, int colour, bool first, float y) {
         monster->setPosition(0.15f * fw, y);
     }
     frame->addChild(monster, kZMonsters);
+    monster_idle::liven(monster.get(), colour, 0.9f, first ? 0.0f : 1.3f);
     if (UserDefault::getInstance()->getIntegerForKey(kKeyFileChristmas, 0) != 1) return;
     auto hat = Sprite::createWithSpriteFrameName("maozi.png");
     hat->setRotation(0);

@@ -18,6 +18,7 @@
 #include "play/GameRoles.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
+#include "play/MonsterIdle.h"
 #include "scenery/GameCollection.h"
 #include "screens/GameSettingLayer.h"
 #include "screens/ProgressNotice.h"
@@ -260,6 +261,9 @@ void GameStartUI::initRoleAndSprite() {
     roleB->setAnchorPoint(Vec2(1, 0.7f));
     roleB->setPosition(o.x + 0.42f * vs.width - 0.3f * hA, groundY);
     addChild(roleB, 3);
+    // out of step, so the two never blink together
+    monster_idle::liven(roleA.get(), data->roleColorA, 1.0f, 0.0f);
+    monster_idle::liven(roleB.get(), data->roleColorB, 1.0f, 1.3f);
 
     if (holidayMode()) {
         auto hatA = Sprite::createWithSpriteFrameName("maozi.png");

@@ -15,6 +15,7 @@
 #include "engine/services/UserDefault.h"
 #include "play/GameRoles.h"
 #include "play/GameSprite.h"
+#include "play/MonsterIdle.h"
 
 #include <iomanip>
 #include <sstream>
@@ -202,6 +203,7 @@ void GameStartUI::hideAllSprite() {
 void GameStartUI::roleSpriteFlyingAction(GameRoles* monster, int which) {
     if (!monster) return;
     const Size vs = visibleSize();
+    monster_idle::holdBreath(monster);
     monster->runAction(Sequence::create(EaseSineIn::create(ScaleTo::create(0.2f, 0.5f, 1.0f)),
                                         EaseSineOut::create(ScaleTo::create(0.2f, 1.1f, 1.0f))));
     monster->runAction(Sequence::create(DelayTime::create(0.35f),

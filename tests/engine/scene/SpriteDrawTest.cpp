@@ -1,6 +1,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,53 @@ TEST_F(SpriteDraw, MissingFrameGivesAnEmptySpriteNotACrash) {
     auto f = Sprite::create("no-such-file.png");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->getTexture(), nullptr);
+}
+
+// A large turned sprite from far inside a big atlas, as a dialog's rotating burst on a tall phone: every
+// pixel drawn comes from its own frame, never from the atlas around it.
+class LargeTurnedSprite : public testsupport::HeadlessEngine, public ::testing::Test {
+public:
+    LargeTurnedSprite() : HeadlessEngine(1000, 1000) {}
+};
+
+TEST_F(LargeTurnedSprite, ShowsNothingOfTheFramesAroundIt) {
+    constexpr int kSide = 2048, kFrameAt = 1500, kFrameSide = 500;
+    Image atlas;
+    atlas.width = atlas.height = kSide;
+    atlas.rgba.resize(size_t(kSide) * kSide * 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool inside = x >= kFrameAt && y >= kFrameAt;
+            uint8_t* p = &atlas.rgba[(size_t(y) * kSide + x) * 4];
+            p[0] = inside ? 0 : 255; // red around the frame, green inside
+            p[1] = inside ? 255 : 0;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    Director* d = Director::getInstance();
+    d->setDesignResolutionSize(1000, 1000);
+    Scene* scene = runEmptyScene();
+    auto frame = SpriteFrame::create(Texture2D::createWithImage(atlas).get(),
+                                     Rect(kFrameAt, kFrameAt, kFrameSide, kFrameSide));
+    for (float degrees : {7.0f, 30.0f, 83.0f, 135.0f}) {
+        auto burst = Sprite::createWithSpriteFrame(frame.get());
+        burst->setScale(1.6f);
+        burst->setRotation(degrees);
+        burst->setPosition(500, 500);
+        scene->addChild(burst);
+        Image img = d->captureScreen();
+        ASSERT_FALSE(img.empty());
+        int red = 0, green = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const uint8_t* p = img.pixel(x, y);
+                red += p[0] > 128 && p[1] < 128;
+                green += p[1] > 128 && p[0] < 128;
+            }
+        EXPECT_EQ(red, 0) << "turned by " << degrees;
+        EXPECT_GT(green, 600 * 600) << "turned by " << degrees;
+        burst->removeFromParent();
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 using namespace engine;
 
@@ -138,6 +140,37 @@ TEST_F(BlockRunTest, MonstersBlinkInTurnWithTheShutEyesOfTheFrameTheyShow) {
     EXPECT_NEAR(watches[1].firstShut, 252, 2);
     EXPECT_NEAR(watches[0].shutFrames, 7, 1);
     EXPECT_NEAR(watches[1].shutFrames, 7, 1);
+}
+
+TEST_F(PlaySceneTest, TheSharedInvincibleLookKeepsEachMonstersSignUntilTheWalkIsBack) {
+    GameData::getInstance()->roleColorA = 4;
+    GameScene* play = startRun();
+    ASSERT_NE(play, nullptr);
+    GameRoles* body = play->roleBodyA.get();
+    auto* cache = SpriteFrameCache::getInstance();
+    body->stopActionByTag(GameRoles::kTagWalk);
+    body->immortalAction();
+    auto* mark = dynamic_cast<Sprite*>(body->getChildByTag(GameRoles::kTagInvincibleMark));
+    ASSERT_TRUE(mark);
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.step();
+        int index = -1;
+        for (int i = 0; i < 8; ++i)
+            if (body->getSpriteFrame() == cache->getSpriteFrameByName("wudi_0" + std::to_string(i) + ".png"))
+                index = i;
+        ASSERT_GE(index, 0) << "frame " << frame;
+        ASSERT_TRUE(mark->isVisible()) << "frame " << frame;
+        const std::string expected = "o_wudi_mark_0" + std::to_string(index) + ".png";
+        ASSERT_EQ(mark->getSpriteFrame(), cache->getSpriteFrameByName(expected)) << "frame " << frame;
+        EXPECT_EQ(mark->isFlippedY(), body->isFlippedY());
+        shown.insert(expected);
+    }
+    EXPECT_EQ(shown.size(), 8u) << "it follows the whole stride";
+    body->stopActionByTag(GameRoles::kTagImmortal);
+    body->allAction(4);
+    engine.step(2);
+    EXPECT_FALSE(mark->isVisible()) << "the walk frames carry their own sign";
 }
 
 } // namespace

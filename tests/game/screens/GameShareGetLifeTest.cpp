@@ -4,6 +4,7 @@
 #include "core/StoredKeys.h"
 #include "core/StringMgr.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/UserDefault.h"
 #include "game/screens/ScreenFixture.h"
 #include "platform/PlatformLinks.h"
@@ -104,7 +105,13 @@ TEST_F(GameShareGetLifeTest, ShowsTheRunsMonstersWithHatsInTheHoliday) {
             auto* monster = dynamic_cast<GameRoles*>(c.get());
             if (!monster) continue;
             walking.push_back(monster->getActionByTag(GameRoles::kTagWalk) ? 1 : 0);
-            EXPECT_EQ(monster->getChildren().size(), size_t(holiday)) << "hat";
+            const SpriteFrame* hatFrame = SpriteFrameCache::getInstance()->getSpriteFrameByName("maozi.png");
+            const auto hats = std::count_if(monster->getChildren().begin(), monster->getChildren().end(),
+                                            [hatFrame](const Ptr<Node>& child) {
+                                                auto* s = dynamic_cast<Sprite*>(child.get());
+                                                return s && s->getSpriteFrame() == hatFrame;
+                                            });
+            EXPECT_EQ(hats, holiday) << "hat";
         }
         EXPECT_EQ(walking, (std::vector<int>{1, 1})) << "two walking monsters";
     }

@@ -20,11 +20,23 @@ def _eye(c, x, y, r, look=(-0.25, -0.35), closed=False, ink=INK):
     c.circle(px - r * 0.2, py - r * 0.22, r * 0.2, (255, 255, 255))
 
 
+def _phase(frame):
+    """Where in its climbing stride frame `frame` of eight is, as an angle, and how far the body bobs."""
+    t = frame / 8.0 * 2 * math.pi
+    return t, math.sin(t) * 2.5
+
+
+BELLY_X, BELLY_Y, BELLY_SYMBOL_R = 40, 73, 7.5
+
+
+def _belly_symbol(c, letter, frame):
+    symbols.draw(c, letter, BELLY_X, BELLY_Y + _phase(frame)[1], BELLY_SYMBOL_R, rim=1.4)
+
+
 def monster(letter, frame, invincible=False, eyes_shut=False):
     """Round big-eyed monster clinging to a wall on its right side, head up."""
     W = H = MONSTER_SIZE
-    t = frame / 8.0 * 2 * math.pi
-    bob = math.sin(t) * 2.5
+    t, bob = _phase(frame)
     col = (255, 238, 160) if invincible else BODY[letter]
     ink = INK if letter != "y" or invincible else (28, 22, 38, 255)
     limb = darken(col, 0.12)
@@ -64,7 +76,7 @@ def monster(letter, frame, invincible=False, eyes_shut=False):
     c.ellipse(64, 57 + bob, 6, 3.5, (*BLUSH, 170))
     c.arc(41, 57 + bob, 6, 20, 160, ink, 2.2)
     if not invincible:
-        symbols.draw(c, letter, 40, 73 + bob, 7.5, rim=1.4)
+        _belly_symbol(c, letter, frame)
     if invincible:
         for k in range(4):
             a = t + k * math.pi / 2
@@ -83,6 +95,20 @@ def blink_lids(letter, frame):
     out = shut.copy()
     out[~differs] = 0
     return Image.fromarray(out, "RGBA")
+
+
+def invincible_mark(letter, frame):
+    """The colour's symbol alone, where the belly of the shared invincible frame `frame` carries it: laid
+    over that frame, so each monster keeps its sign while both glow alike."""
+    c = Canvas(MONSTER_SIZE, MONSTER_SIZE)
+    _belly_symbol(c, letter, frame)
+    # Cut to a box centred on the frame's centre, as the game lays it: just large enough for the sign
+    # wherever the stride carries it (the widest shape, the rim and the bob, plus a pixel or two).
+    reach = BELLY_SYMBOL_R * 1.1 + 1.4 + 2
+    half_w = math.ceil(abs(BELLY_X - MONSTER_SIZE / 2) + reach)
+    half_h = math.ceil(abs(BELLY_Y - MONSTER_SIZE / 2) + 2.5 + reach)
+    m = MONSTER_SIZE // 2
+    return c.result().crop((m - half_w, m - half_h, m + half_w, m + half_h))
 
 
 def holder():

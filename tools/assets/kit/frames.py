@@ -24,14 +24,34 @@ def _story_monster(k, letter, flip):
     return im.transpose(Image.FLIP_LEFT_RIGHT) if flip else im
 
 
-def _story_block(size, colour):
-    im = _scaled(play.block(), size / play.BLOCK)
-    r, g, b, a = im.split()
+def _tinted(im, colour):
+    """What the game's tint does to a white frame: each channel multiplied by the colour."""
     from PIL import ImageChops
-    tint = Image.new("RGB", im.size, colour)
-    rgb = ImageChops.multiply(Image.merge("RGB", (r, g, b)), tint)
-    out = Image.merge("RGBA", (*rgb.split(), a))
-    return out
+    r, g, b, a = im.split()
+    rgb = ImageChops.multiply(Image.merge("RGB", (r, g, b)), Image.new("RGB", im.size, colour))
+    return Image.merge("RGBA", (*rgb.split(), a))
+
+
+def _story_block(size, letter):
+    """A block as a run shows it: the tinted body, its untinted shine and the colour's symbol."""
+    im = _tinted(play.block(), TINT[letter])
+    im.alpha_composite(play.block_shine())
+    sym = symbols.frame(letter)
+    im.alpha_composite(sym, ((play.BLOCK - sym.width) // 2, (play.BLOCK - sym.height) // 2))
+    return _scaled(im, size / play.BLOCK)
+
+
+def _story_special(size, colour, flip):
+    """The spiky block that matches nobody, as a run shows it: thorns on the trunk side (the right edge
+    unless flipped), everything tinted alike and the shine laid over it."""
+    im = _tinted(play.special_block(), colour)
+    spikes = _tinted(play.special_spikes(), colour)
+    spikes.alpha_composite(play.special_spikes_shine())
+    im.alpha_composite(spikes, (play.BLOCK - spikes.width, 0))
+    im.alpha_composite(play.special_block_shine())
+    if flip:
+        im = im.transpose(Image.FLIP_LEFT_RIGHT)
+    return _scaled(im, size / play.BLOCK)
 
 
 def _story_trunk(w, h):
@@ -44,6 +64,7 @@ def roles_action():
         for i in range(8):
             f["%s_renwu_%02d.png" % (letter, i)] = ch.monster(letter, i)
             f["%s_renwu_blink_%02d.png" % (letter, i)] = ch.blink_lids(letter, i)
+            f["%s_wudi_mark_%02d.png" % (letter, i)] = ch.invincible_mark(letter, i)
     for i in range(8):
         f["wudi_%02d.png" % i] = ch.monster("g", i, invincible=True)
     f["bb.png"] = ch.holder()
@@ -122,7 +143,7 @@ def start_ui():
     f["7_xin.png"] = ui.heart_icon()
     f["maozi.png"] = ui.santa_hat()
     for n in range(1, 5):
-        f["0_%d.png" % n] = ui.story_panel(n, _story_monster, _story_block, _story_trunk)
+        f["0_%d.png" % n] = ui.story_panel(n, _story_monster, _story_block, _story_special, _story_trunk)
     return f
 
 

@@ -383,12 +383,15 @@ def meteor():
     return c.result()
 
 
+STAIR_RIM = (255, 244, 214, 235)
+
+
 def stairs():
     """Floating steps, each a block of its own with a gap to the next: the scene reveals them from the
     left, so at any moment it shows whole steps and the one coming in, never a cut-open outline."""
     w, h = 560, 220
     c = Canvas(w, h)
-    steps, gap = 7, 10
+    steps, gap = 7, 16  # clear columns between the steps, rims and all
     sw = (w - 20 - gap * (steps - 1)) / steps
     for i in range(steps):
         x0 = 10 + i * (sw + gap)
@@ -396,7 +399,8 @@ def stairs():
         col = [(255, 214, 236), (214, 226, 255), (220, 250, 230)][i % 3]
         g = c.layer()
         g.rrect(x0, top, x0 + sw, top + 34, 9, col)
-        c.paste(g.outlined(3))
+        # a moonlit rim around the ink, so the steps stand out on the dark night sky
+        c.paste(g.outlined(3).outlined(2.5, STAIR_RIM))
         c.rrect(x0 + 6, top + 5, x0 + sw - 6, top + 11, 3, (255, 255, 255, 210))
         c.star(x0 + sw / 2, top + 22, 5, 2.2, 4, (255, 236, 140))
     return c.result()

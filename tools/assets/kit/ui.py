@@ -410,7 +410,7 @@ def _story_finger(c, cx, cy, held):
     c.ring(cx, cy, 11, 3, INK)
 
 
-def story_panel(n, draw_monster, draw_block, draw_trunk):
+def story_panel(n, draw_monster, draw_block, draw_special, draw_trunk):
     """Four-step story: meet the tree, eat your own colour, tap to swap, hold to fly out."""
     w, h = 440, 276
     c = Canvas(w, h, 2)
@@ -423,7 +423,6 @@ def story_panel(n, draw_monster, draw_block, draw_trunk):
     tx = w / 2
     trunk = draw_trunk(56, 240)
     c.paste_image(trunk, tx - 28, 18)
-    teal, red = (63, 208, 200), (254, 66, 109)
     green, pink = draw_monster(0.62, "g", False), draw_monster(0.62, "r", True)
     mw = green.size[0]
     ly = h - 110
@@ -442,8 +441,8 @@ def story_panel(n, draw_monster, draw_block, draw_trunk):
         # Each one eats the blocks of its own colour.
         c.paste_image(pink, left, ly)
         c.paste_image(green, right, ly)
-        c.paste_image(draw_block(50, red), tx - 78, 34)
-        c.paste_image(draw_block(50, teal), tx + 28, 70)
+        c.paste_image(draw_block(50, "r"), tx - 78, 34)
+        c.paste_image(draw_block(50, "g"), tx + 28, 70)
         for x, y0 in ((tx - 104, 40), (tx + 104, 76)):
             c.line([(x, y0), (x, y0 + 62)], (*INK[:3], 160), 4)
             c.poly([(x - 10, y0 + 58), (x + 10, y0 + 58), (x, y0 + 74)], (*INK[:3], 160))
@@ -453,8 +452,8 @@ def story_panel(n, draw_monster, draw_block, draw_trunk):
         # Wrong colours coming: a tap swaps the two across the trunk.
         c.paste_image(pink, left, ly)
         c.paste_image(green, right, ly)
-        c.paste_image(draw_block(50, teal), tx - 78, 30)
-        c.paste_image(draw_block(50, red), tx + 28, 30)
+        c.paste_image(draw_block(50, "g"), tx - 78, 30)
+        c.paste_image(draw_block(50, "r"), tx + 28, 30)
         cy = ly + mw / 2
         _story_arrow(c, tx, cy, 76, 205, 328, (255, 120, 160))
         _story_arrow(c, tx, cy, 76, 25, 148, (90, 190, 185))
@@ -466,8 +465,8 @@ def story_panel(n, draw_monster, draw_block, draw_trunk):
         for y in (ly + 16, ly + 31, ly + 46):
             c.line([(tx - 86, y), (tx - 150 + mw / 2 + 6, y)], (255, 255, 255, 210), 5)
             c.line([(tx + 86, y), (tx + 150 - mw / 2 - 6, y)], (255, 255, 255, 210), 5)
-        c.paste_image(draw_block(50, (120, 112, 140)), tx - 78, ly - 4)
-        c.paste_image(draw_block(50, (120, 112, 140)), tx + 28, ly - 64)
+        c.paste_image(draw_special(50, (150, 140, 172), False), tx - 78, ly - 4)
+        c.paste_image(draw_special(50, (150, 140, 172), True), tx + 28, ly - 64)
         c.star(tx - 150, 110, 18, 8, 5, GOLD)
         c.star(tx + 150, 122, 15, 7, 5, GOLD)
         _story_finger(c, w - 62, 60, held=True)
