@@ -3,7 +3,8 @@
 check: the seven blocks and a run as seen with deuteranopia and protanopia.
 
 Usage: python3 tools/screens/contact-sheet.py [build/game/brumblet] [out-dir]   (default docs/screens)
-Writes contact-sheet.png (both languages, 720 x 1280 and 1080 x 2340), cvd-deuteranopia.png and
+Writes contact-sheet.png (both languages; phones of 720 x 1280, 1080 x 2340 and 450 x 800, and a desktop
+window of 1920 x 1080), cvd-deuteranopia.png and
 cvd-protanopia.png. Uses python3-pil and python3-numpy, like the asset generator.
 """
 
@@ -26,7 +27,9 @@ SHOTS = [("title.txt", "title.png", "title"), ("climb.txt", "run-scene1.png", "r
          ("climb.txt", "run-scene4.png", "run, scene 4"), ("tutorial.txt", "tutorial-tap.png", "tutorial: tap"),
          ("tutorial.txt", "tutorial-hold.png", "tutorial: hold"), ("settings.txt", "settings.png", "settings"),
          ("fall.txt", "dialog.png", "new spirit"), ("fall.txt", "game-over.png", "game over")]
-SIZES = ["720x1280", "1080x2340"]
+SIZES = ["720x1280", "1080x2340", "450x800", "1920x1080"]
+# Sizes whose buttons sit elsewhere in screen fractions play their own copy of a script, when there is one.
+VARIANTS = {"1080x2340": "-tall", "1920x1080": "-wide"}
 LANGS = ["en", "zh"]
 THUMB_W = 180
 
@@ -42,9 +45,9 @@ LETTERS = "bdgorvy"
 
 
 def script_path(name, size):
-    tall = name.replace(".txt", "-tall.txt")
-    if size != SIZES[0] and os.path.exists(os.path.join(HERE, tall)):
-        name = tall
+    variant = name.replace(".txt", VARIANTS.get(size, "") + ".txt")
+    if os.path.exists(os.path.join(HERE, variant)):
+        name = variant
     own = os.path.join(HERE, name)
     return own if os.path.exists(own) else os.path.join(GOLDEN, name)
 
