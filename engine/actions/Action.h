@@ -1,5 +1,8 @@
 #pragma once
+#include "engine/actions/ActionArena.h"
 #include "engine/base/Ref.h"
+
+#include <cstddef>
 
 namespace engine {
 
@@ -8,6 +11,10 @@ class Node;
 /// Something that changes a node over time. The action manager steps it with the frame's dt until done.
 class Action : public Ref {
 public:
+    /// Actions live in the action arena, next to the rest of their tree.
+    static void* operator new(std::size_t bytes) { return actionArena::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { actionArena::deallocate(p, bytes); }
+
     /// Binds the action to its target and captures the start state.
     virtual void startWithTarget(Node* target);
     /// Called once when the action finishes or is stopped.

@@ -79,7 +79,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     // Detached from the target before anything is stopped: the node may be about to be destroyed, and
     // stopping or releasing an action may reach back into this manager (and move its elements). The
     // emptied element is dropped when compacting; a running update skips it.
-    std::vector<Ptr<Action>> actions = std::move(e->actions);
+    ActionList<Ptr<Action>> actions = std::move(e->actions);
     e->actions.clear();
     e->target = nullptr;
     byTarget_.erase(target);

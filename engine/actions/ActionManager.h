@@ -29,7 +29,7 @@ public:
 private:
     struct Element {
         Node* target = nullptr;
-        std::vector<Ptr<Action>> actions;
+        ActionList<Ptr<Action>> actions; // beside the trees it runs
     };
     /// The target's element, or null; valid until the next element is added.
     Element* find(const Node* target);

@@ -8,10 +8,11 @@
 namespace engine {
 
 namespace {
-std::vector<Ptr<ActionInterval>> withoutNulls(const std::vector<Ptr<ActionInterval>>& actions,
-                                              const char* owner) {
-    std::vector<Ptr<ActionInterval>> kept;
-    kept.reserve(actions.size());
+ActionList<Ptr<ActionInterval>> withoutNulls(const std::vector<Ptr<ActionInterval>>& actions,
+                                             const char* owner) {
+    ActionList<Ptr<ActionInterval>> kept;
+    kept.reserve(
+        size_t(std::count_if(actions.begin(), actions.end(), [](const auto& a) { return bool(a); })));
     for (const auto& a : actions) {
         if (a)
             kept.push_back(a);
@@ -66,6 +67,7 @@ Ptr<Sequence> Sequence::createWithVector(const std::vector<Ptr<ActionInterval>>&
     auto s = Ptr<Sequence>::adopt(new Sequence());
     s->actions_ = withoutNulls(actions, "Sequence");
     double end = 0;
+    s->ends_.reserve(s->actions_.size());
     for (const auto& a : s->actions_) {
         end += a->getDuration();
         s->ends_.push_back(end);

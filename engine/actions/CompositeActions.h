@@ -48,8 +48,8 @@ protected:
 
 private:
     Sequence() = default;
-    std::vector<Ptr<ActionInterval>> actions_;
-    std::vector<double> ends_;
+    ActionList<Ptr<ActionInterval>> actions_;
+    ActionList<double> ends_;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
@@ -72,8 +72,8 @@ protected:
 private:
     enum class ChildState : uint8_t { Idle, Running, Finished };
     Spawn() = default;
-    std::vector<Ptr<ActionInterval>> actions_;
-    std::vector<ChildState> states_;
+    ActionList<Ptr<ActionInterval>> actions_;
+    ActionList<ChildState> states_;
 };
 
 /// Runs an action a number of times back to back, restarting it each time.

@@ -126,8 +126,7 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (childrenSorted_) return;
+void Node::sortChildren() const {
     std::stable_sort(children_.begin(), children_.end(), [](const Ptr<Node>& a, const Ptr<Node>& b) {
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
@@ -359,6 +358,11 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
     if (!visible_) return;
     const AffineTransform world = parentToWorld * getNodeToParentTransform();
     const auto displayed = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
+    if (children_.empty()) {
+        // Most nodes drawn are leaves (sprites): no child loops for them.
+        draw(queue, world, displayed);
+        return;
+    }
     sortChildrenIfNeeded();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)

@@ -156,38 +156,41 @@ public:
 
 protected:
     void markTransformDirty() { transformDirty_ = true; }
-    void sortChildrenIfNeeded() const;
+    void sortChildrenIfNeeded() const {
+        if (!childrenSorted_) sortChildren();
+    }
     virtual void onChildOrderChanged() {}
 
 private:
     void insertChild(Node* child, int localZOrder);
+    void sortChildren() const;
     void detachChild(size_t index, bool cleanup);
 
-    Node* parent_ = nullptr;
-    mutable std::vector<Ptr<Node>> children_;
-    mutable bool childrenSorted_ = true;
+    // What a frame reads of every node (drawing, stepping its actions) comes first, so a sprite's visit
+    // touches two or three cache lines; the rest follows.
     int localZOrder_ = 0;
-    uint64_t orderOfArrival_ = 0;
-    int tag_ = -1;
-    std::string name_;
-
+    mutable std::vector<Ptr<Node>> children_;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     mutable float trigRotation_ = 0, trigCos_ = 1, trigSin_ = 0;
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
+    mutable bool childrenSorted_ = true;
     bool visible_ = true;
     bool ignoreAnchorForPosition_ = false;
-    mutable bool transformDirty_ = true;
-    mutable AffineTransform transform_;
-
+    bool running_ = false;
+    bool paused_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
 
-    bool running_ = false;
-    bool paused_ = false;
     bool mainButton_ = false;
+    int tag_ = -1;
+    Node* parent_ = nullptr;
+    uint64_t orderOfArrival_ = 0;
+    std::string name_;
 };
 
 /// Tag value of nodes and actions that were not given one.

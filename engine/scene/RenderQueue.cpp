@@ -6,33 +6,14 @@
 
 namespace engine {
 
-namespace {
-
-// True when the quad's corners all lie beyond one edge of the rectangle, so no part of it is inside.
-bool whollyOutside(const Vertex (&q)[4], float x0, float y0, float x1, float y1) {
-    const auto [minX, maxX] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
-    const auto [minY, maxY] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
-    return maxX < x0 || minX > x1 || maxY < y0 || minY > y1;
-}
-
-} // namespace
-
 void RenderQueue::setBounds(float width, float height) {
     boundsW_ = width;
     boundsH_ = height;
 }
 
-void RenderQueue::addQuad(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]) {
-    TextureHandle h = texture ? texture->getHandle() : nullptr;
-    Clip clip = clipStack_.empty() ? Clip{} : clipStack_.back();
-    if (clip.enabled && (clip.w <= 0 || clip.h <= 0)) return;
-    // Dropped before batching, so the quads around it may share a draw call.
-    if (boundsW_ >= 0) {
-        if (whollyOutside(quad, 0, 0, boundsW_, boundsH_)) return;
-        if (clip.enabled &&
-            whollyOutside(quad, float(clip.x), float(clip.y), float(clip.x + clip.w), float(clip.y + clip.h)))
-            return;
-    }
+void RenderQueue::append(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]) {
+    const Clip& clip = currentClip();
+    const TextureHandle h = texture ? texture->getHandle() : nullptr;
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), quad, quad + 4);
     if (!batches_.empty()) {

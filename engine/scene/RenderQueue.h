@@ -13,7 +13,10 @@ class RenderQueue {
 public:
     /// Appends one quad: corners in order bottom-left, bottom-right, top-left, top-right. A quad wholly
     /// outside the bounds or the current clip is dropped: it would not colour a single pixel.
-    void addQuad(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]);
+    void addQuad(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]) {
+        // Inline so that the test reads the corners where the caller just computed them.
+        if (!dropped(quad)) append(texture, blend, quad);
+    }
     /// The target's size in pixels, outside which (or outside the clip) quads are dropped; until it is
     /// set, every quad is kept.
     void setBounds(float width, float height);
@@ -45,6 +48,31 @@ public:
     const int* quadIndices(int quadCount);
 
 private:
+    const Clip& currentClip() const {
+        static const Clip kNoClip;
+        return clipStack_.empty() ? kNoClip : clipStack_.back();
+    }
+    // True when the quad's corners all lie beyond one edge of the rectangle, so no part of it is inside.
+    // Written without branches: this runs for every quad of every frame.
+    static bool whollyOutside(const Vertex (&q)[4], float x0, float y0, float x1, float y1) {
+        const bool left = (q[0].x < x0) & (q[1].x < x0) & (q[2].x < x0) & (q[3].x < x0);
+        const bool right = (q[0].x > x1) & (q[1].x > x1) & (q[2].x > x1) & (q[3].x > x1);
+        const bool below = (q[0].y < y0) & (q[1].y < y0) & (q[2].y < y0) & (q[3].y < y0);
+        const bool above = (q[0].y > y1) & (q[1].y > y1) & (q[2].y > y1) & (q[3].y > y1);
+        return left | right | below | above;
+    }
+    // Dropped before batching, so the quads around it may share a draw call.
+    bool dropped(const Vertex (&quad)[4]) const {
+        const Clip& clip = currentClip();
+        if (clip.enabled && (clip.w <= 0 || clip.h <= 0)) return true;
+        if (boundsW_ < 0) return false;
+        if (whollyOutside(quad, 0, 0, boundsW_, boundsH_)) return true;
+        return clip.enabled && whollyOutside(quad, float(clip.x), float(clip.y), float(clip.x + clip.w),
+                                             float(clip.y + clip.h));
+    }
+    /// Stores a kept quad, into the last batch when it shares its texture, blend mode and clip.
+    void append(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]);
+
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;

@@ -4,8 +4,6 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
-#include <utility>
-
 namespace engine {
 
 Ptr<Sprite> Sprite::create() {
@@ -60,13 +58,6 @@ void Sprite::setTexture(Lent<Texture2D> texture) {
     if (!texture) return;
     setSpriteFrame(SpriteFrame::create(
         texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()))));
-}
-
-UvRect Sprite::flippedUv() const {
-    UvRect uv = frame_ ? frame_->getUvRect() : UvRect{};
-    if (flipX_) std::swap(uv.u0, uv.u1);
-    if (flipY_) std::swap(uv.v0, uv.v1);
-    return uv;
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {

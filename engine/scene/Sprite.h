@@ -3,6 +3,7 @@
 #include "engine/scene/SpriteFrame.h"
 
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -38,7 +39,12 @@ public:
 
 protected:
     /// The frame's texture coordinates after flips.
-    UvRect flippedUv() const;
+    UvRect flippedUv() const {
+        UvRect uv = frame_ ? frame_->getUvRect() : UvRect{};
+        if (flipX_) std::swap(uv.u0, uv.u1);
+        if (flipY_) std::swap(uv.v0, uv.v1);
+        return uv;
+    }
 
 private:
     Ptr<SpriteFrame> frame_;

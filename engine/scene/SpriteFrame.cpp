@@ -7,13 +7,11 @@ Ptr<SpriteFrame> SpriteFrame::create(Lent<Texture2D> texture, const Rect& rect, 
     f->texture_ = Ptr<Texture2D>::share(texture);
     f->rect_ = rect;
     f->name_ = name;
+    if (texture && texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0) {
+        const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+        f->uv_ = {rect.getMinX() / w, rect.getMinY() / h, rect.getMaxX() / w, rect.getMaxY() / h};
+    }
     return f;
-}
-
-UvRect SpriteFrame::getUvRect() const {
-    if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return {};
-    const float w = float(texture_->getPixelsWide()), h = float(texture_->getPixelsHigh());
-    return {rect_.getMinX() / w, rect_.getMinY() / h, rect_.getMaxX() / w, rect_.getMaxY() / h};
 }
 
 } // namespace engine

@@ -18,13 +18,16 @@ public:
     Size getOriginalSize() const { return rect_.size; }
     const std::string& getName() const { return name_; }
     /// The frame's rectangle in normalised texture coordinates.
-    UvRect getUvRect() const;
+    const UvRect& getUvRect() const { return uv_; }
 
 private:
     SpriteFrame() = default;
     Ptr<Texture2D> texture_;
     Rect rect_;
     std::string name_;
+    // Worked out once: every sprite showing the frame needs it in every drawn frame, and neither the
+    // rectangle nor the texture's size ever changes.
+    UvRect uv_;
 };
 
 } // namespace engine

@@ -1,0 +1,79 @@
+// Where actions live: a tree stays together however the rest of the heap is used, and every block goes back
+// once the actions in it are gone.
+#include "engine/actions/Actions.h"
+#include "tests/engine/actions/RunningSceneTest.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+using testsupport::RunningSceneTest;
+
+namespace {
+
+using ActionArenaTest = RunningSceneTest;
+
+std::uintptr_t address(const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p);
+}
+
+TEST_F(ActionArenaTest, ATreeStaysTogetherWhileOtherThingsAreAllocatedBetweenItsParts) {
+    if (!actionArena::pooled()) GTEST_SKIP() << "sanitizer build: every action is its own allocation";
+    std::vector<std::unique_ptr<char[]>> between; // what a game allocates while building its actions
+    std::vector<Ptr<Node>> nodes;
+    size_t together = 0;
+    const int trees = 50;
+    for (int i = 0; i < trees; ++i) {
+        auto there = MoveBy::create(0.5f, Vec2(20, 10));
+        between.emplace_back(new char[200]);
+        auto back = MoveBy::create(0.5f, Vec2(-20, -10));
+        between.emplace_back(new char[200]);
+        auto seq = Sequence::create(there, back);
+        auto forever = RepeatForever::create(seq);
+        const std::uintptr_t parts[] = {address(there.get()), address(back.get()), address(seq.get()),
+                                        address(forever.get())};
+        const auto [lo, hi] = std::minmax_element(std::begin(parts), std::end(parts));
+        // Four actions and two short lists: a few hundred bytes when nothing else is in between.
+        if (*hi - *lo < 512) ++together;
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        nodes.back()->runAction(forever);
+    }
+    // A block holds about ten such trees; only a tree that meets a block's end is split.
+    EXPECT_GE(together, size_t(trees * 8 / 10));
+    step(75);
+    for (const auto& n : nodes) // out, back, and halfway out again
+        EXPECT_NEAR(n->getPositionX(), 10.0f, 1e-3f);
+}
+
+TEST_F(ActionArenaTest, BlocksGoBackWhenTheirActionsAreGone) {
+    const size_t before = actionArena::blocksHeld();
+    std::vector<Ptr<Node>> nodes;
+    for (int i = 0; i < 300; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        // A long list (its storage beyond what a block holds) and short ones, run and finished at once.
+        std::vector<Ptr<ActionInterval>> many;
+        for (int k = 0; k < (i % 50 == 0 ? 100 : 2); ++k)
+            many.push_back(MoveBy::create(0.1f, Vec2(1, 0)));
+        nodes.back()->runAction(Sequence::createWithVector(many));
+    }
+    if (actionArena::pooled()) {
+        EXPECT_GT(actionArena::blocksHeld(), before);
+    }
+    step(600);
+    EXPECT_NEAR(nodes[0]->getPositionX(), 100.0f, 1e-3f);
+    EXPECT_NEAR(nodes[1]->getPositionX(), 2.0f, 1e-3f);
+    // Everything finished and was freed: at most the block still being filled remains.
+    EXPECT_LE(actionArena::blocksHeld(), before + 1);
+    for (auto& n : nodes)
+        n->runAction(RepeatForever::create(MoveBy::create(0.1f, Vec2(1, 0))));
+    step(6);
+    nodes.clear();
+    scene->removeAllChildren();
+    EXPECT_LE(actionArena::blocksHeld(), before + 1);
+}
+
+} // namespace
