@@ -16,6 +16,9 @@ inline constexpr int kTagSquash = 32;
 /// Tag of the closed-eye picture laid over the body, and of the rhythm that shows it.
 inline constexpr int kTagLids = 33;
 
+/// Z-order for what a monster wears (a holiday hat): above its shut eyes, as above its open ones.
+inline constexpr int kZWorn = 2;
+
 /// Starts the endless breath around the body's scale `restScale`; a second call while it runs does nothing.
 void breathe(engine::Node* body, float restScale);
 

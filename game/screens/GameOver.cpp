@@ -155,7 +155,7 @@ void GameOver::initData() {
         hat->setFlippedY(first);
         const Size ms = monster->getContentSize();
         hat->setPosition(0.1f * ms.width, (first ? 0.3f : 0.7f) * ms.height);
-        monster->addChild(hat);
+        monster->addChild(hat, monster_idle::kZWorn);
     }
 
     auto onPress = [this](MenuItem* item) { menuCallBack(item); };

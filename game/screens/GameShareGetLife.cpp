@@ -57,7 +57,7 @@ void addMonster(Node* frame, int colour, bool first, float y) {
     } else {
         hat->setPosition(0.1f * ms.width, 0.7f * ms.height);
     }
-    monster->addChild(hat);
+    monster->addChild(hat, monster_idle::kZWorn);
 }
 
 } // namespace

@@ -269,10 +269,10 @@ void GameStartUI::initRoleAndSprite() {
         auto hatA = Sprite::createWithSpriteFrameName("maozi.png");
         hatA->setFlippedY(true);
         hatA->setPosition(0.1f * roleA->getContentSize().width, 0.3f * roleA->getContentSize().height);
-        roleA->addChild(hatA);
+        roleA->addChild(hatA, monster_idle::kZWorn);
         auto hatB = Sprite::createWithSpriteFrameName("maozi.png");
         hatB->setPosition(0.1f * roleB->getContentSize().width, 0.7f * roleB->getContentSize().height);
-        roleB->addChild(hatB);
+        roleB->addChild(hatB, monster_idle::kZWorn);
     }
 
     auto glow = ParticleSystem::create("menuEf.plist");

@@ -14,6 +14,7 @@
 #include "play/GameRoles.h"
 #include "play/GameScene.h"
 #include "play/GameSprite.h"
+#include "play/MonsterIdle.h"
 #include "scenery/GameCollection.h"
 #include "screens/GameSettingLayer.h"
 #include "screens/TimeLimitTips.h"
@@ -330,6 +331,10 @@ TEST_F(GameStartUITest, HolidayHatsStandUprightOnTheTurnedMonsters) {
             if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->getSpriteFrame() == frame("maozi.png"))
                 hat = s;
         ASSERT_TRUE(hat);
+        // Worn over the face: the blink's shut eyes must not show through it.
+        Node* lids = role->getChildByTag(monster_idle::kTagLids);
+        ASSERT_TRUE(lids);
+        EXPECT_GT(hat->getLocalZOrder(), lids->getLocalZOrder());
         const Image with = capture();
         hat->setVisible(false);
         const Image without = capture();
