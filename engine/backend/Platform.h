@@ -41,7 +41,8 @@ inline constexpr int kMainButtonFinger = kLeftKeyFinger + 2;
 /// off-screen and dummy video drivers count only when SDL_VIDEODRIVER names them.
 bool initPlatform(bool withVideo);
 void shutdownPlatform();
-/// From now on SIGINT and SIGTERM ask the run to end cleanly instead of killing the process.
+/// From now on SIGINT and SIGTERM ask the run to end cleanly instead of killing the process; calling it
+/// again keeps a signal already noted.
 void catchStopSignals();
 /// True once SIGINT or SIGTERM arrived.
 bool stopSignalled();

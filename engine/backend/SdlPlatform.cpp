@@ -68,7 +68,8 @@ void shutdownPlatform() {
 }
 
 void catchStopSignals() {
-    gStopSignal = 0;
+    // Called again by each run: a signal that arrived earlier in start-up stays noted, so it still ends
+    // the run that follows.
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);

@@ -234,6 +234,10 @@ void applyCommonOptions(const RunOptions& o) {
 }
 
 bool startPlatform(const RunOptions& options) {
+    // The store opens while the application is made, before the run begins: a stop signal from here on
+    // must end through the clean end rather than kill the process. Before SDL starts, so SDL leaves
+    // these signals to us.
+    catchStopSignals();
     return initPlatform(!options.headless);
 }
 

@@ -56,32 +56,34 @@ mkdir -p "$work/home" "$work/cwd"
 [ -e "$work/home/.local/share/brumblet/UserDefault.sqlite" ] || fail "progress did not go under HOME"
 
 # SIGTERM and SIGINT end a run through the clean end: exit 0, and the store's main file alone holds
-# the progress (no write-ahead log left behind).
-for sig in TERM INT; do
-  dir="$work/sig-$sig"
+# the progress (no write-ahead log left behind). "early" signals the moment the store file appears,
+# while the game is still starting.
+for case in TERM INT TERM-early; do
+  sig=${case%-early}
+  dir="$work/sig-$case"
   "$game" --headless --frames 100000000 --data-dir "$dir" >/dev/null 2>"$work/err" &
   pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 5000); do
     [ -e "$dir/UserDefault.sqlite" ] && break
-    sleep 0.1
+    sleep 0.002
   done
-  sleep 0.5
+  [ "$case" != "$sig" ] || sleep 0.5
   kill -s "$sig" "$pid"
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
-    fail "SIG$sig did not end the run"
+    fail "SIG$case did not end the run"
     kill -KILL "$pid"
   fi
   wait "$pid"
   rc=$?
-  [ "$rc" -eq 0 ] || fail "SIG$sig ended the run with $rc: $(cat "$work/err")"
-  if [ -s "$dir/UserDefault.sqlite-wal" ]; then fail "SIG$sig left a write-ahead log behind"; fi
+  [ "$rc" -eq 0 ] || fail "SIG$case ended the run with $rc: $(cat "$work/err")"
+  if [ -s "$dir/UserDefault.sqlite-wal" ]; then fail "SIG$case left a write-ahead log behind"; fi
   mkdir -p "$dir/copy" && cp "$dir/UserDefault.sqlite" "$dir/copy/"
   count=$(sqlite3 "$dir/copy/UserDefault.sqlite" "SELECT value FROM entries WHERE key = 'OpenGameCount'")
-  [ "$count" = "1" ] || fail "after SIG$sig the store file alone holds OpenGameCount '$count', not 1"
+  [ "$count" = "1" ] || fail "after SIG$case the store file alone holds OpenGameCount '$count', not 1"
 done
 
 [ "$failures" -eq 0 ] && echo "all command-line checks passed"
