@@ -1,7 +1,5 @@
 #include "engine/scene/RenderQueue.h"
 
-#include "engine/scene/Texture2D.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -40,18 +38,8 @@ void RenderQueue::grow() {
     capacity_ = capacity;
 }
 
-void RenderQueue::joinBatch(Texture2D* texture, BlendMode blend) {
-    const TextureHandle h = texture ? texture->getHandle() : nullptr;
-    const int base = static_cast<int>(used_);
-    used_ += 4;
-    if (lastBatchClipCurrent_) {
-        Batch& last = batches_.back();
-        if (last.texture == h && last.blend == blend) {
-            ++last.quadCount;
-            return;
-        }
-    }
-    batches_.push_back({h, blend, currentClip(), base, 1});
+void RenderQueue::startBatch(TextureHandle texture, BlendMode blend) {
+    batches_.push_back({texture, blend, currentClip(), static_cast<int>(used_) - 4, 1});
     lastBatchClipCurrent_ = true;
 }
 

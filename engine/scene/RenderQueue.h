@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/backend/RenderBackend.h"
+#include "engine/scene/Texture2D.h"
 
 #include <cstddef>
 #include <memory>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace engine {
-
-class Texture2D;
 
 /// Collects the quads of one frame in draw order and merges neighbours that share texture, blend mode
 /// and clip into one draw call.
@@ -37,7 +36,16 @@ public:
     Vertex* appendQuad(Texture2D* texture, BlendMode blend) {
         if (capacity_ - used_ < 4) grow();
         Vertex* slot = vertices_.get() + used_;
-        joinBatch(texture, blend);
+        const TextureHandle handle = texture ? texture->getHandle() : nullptr;
+        used_ += 4;
+        if (lastBatchClipCurrent_) {
+            Batch& last = batches_.back();
+            if (last.texture == handle && last.blend == blend) {
+                ++last.quadCount;
+                return slot;
+            }
+        }
+        startBatch(handle, blend);
         return slot;
     }
     /// The target's size in pixels, outside which (or outside the clip) quads are dropped; until it is
@@ -79,21 +87,30 @@ private:
         float x0, y0, x1, y1;
     };
     // True when the quad's corners all lie beyond one edge of the rectangle, so no part of it is inside.
-    // Written without branches: this runs for every quad of every frame.
+    // This runs for every quad of every frame, so it compares the corners' least and greatest
+    // coordinates instead of each corner with each edge.
     static bool whollyOutside(const Corners& q, const CullRect& r) {
-        const bool left = (q.x[0] < r.x0) & (q.x[1] < r.x0) & (q.x[2] < r.x0) & (q.x[3] < r.x0);
-        const bool right = (q.x[0] > r.x1) & (q.x[1] > r.x1) & (q.x[2] > r.x1) & (q.x[3] > r.x1);
-        const bool below = (q.y[0] < r.y0) & (q.y[1] < r.y0) & (q.y[2] < r.y0) & (q.y[3] < r.y0);
-        const bool above = (q.y[0] > r.y1) & (q.y[1] > r.y1) & (q.y[2] > r.y1) & (q.y[3] > r.y1);
-        return left | right | below | above;
+        return allBeyond(q.x, r.x0, r.x1) | allBeyond(q.y, r.y0, r.y1);
+    }
+    // True when all four values lie below `low` or all lie above `high`, exactly as comparing each value
+    // with both would say, for infinities and NaN too: a NaN among the values, or both infinities,
+    // make a value that is on neither side, and they make the sum NaN as well.
+    static bool allBeyond(const float (&v)[4], float low, float high) {
+        // By value, so the compiler keeps them in registers (std::min and max hand back references).
+        auto lower = [](float a, float b) { return b < a ? b : a; };
+        auto upper = [](float a, float b) { return a < b ? b : a; };
+        const float least = lower(lower(v[0], v[1]), lower(v[2], v[3]));
+        const float most = upper(upper(v[0], v[1]), upper(v[2], v[3]));
+        const float sum = (v[0] + v[1]) + (v[2] + v[3]);
+        return ((most < low) | (least > high)) & (sum == sum);
     }
     const Clip& currentClip() const {
         static const Clip kNoClip;
         return clipStack_.empty() ? kNoClip : clipStack_.back();
     }
     void grow();
-    /// Counts a new quad at the end into the last batch when it shares its texture, blend mode and clip.
-    void joinBatch(Texture2D* texture, BlendMode blend);
+    /// Starts a batch with the quad at the end, which could not join the last one.
+    void startBatch(TextureHandle texture, BlendMode blend);
     /// Works out again what the bounds and the clip keep, after either changed.
     void updateCulling();
 
