@@ -66,9 +66,10 @@ Director::~Director() {
 // Display -----------------------------------------------------------------------------------------
 
 void Director::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
-    // Textures belong to the backend that made them.
-    SpriteFrameCache::getInstance()->removeAll();
-    TextureCache::getInstance()->removeAllTextures();
+    // Textures belong to the backend that made them. Images decoding ahead belong to none: the game
+    // starts them before its window or off-screen target exists, and they go to this backend.
+    SpriteFrameCache::getInstance()->removeFrames();
+    TextureCache::getInstance()->removeUploadedTextures();
     backend_ = std::move(backend);
     ++backendGeneration_;
     chooseFrame();

@@ -99,9 +99,13 @@ bool SpriteFrameCache::isAtlasLoaded(const std::string& plist) const {
     return std::find(loaded_.begin(), loaded_.end(), plist) != loaded_.end();
 }
 
-void SpriteFrameCache::removeAll() {
+void SpriteFrameCache::removeFrames() {
     frames_.clear();
     loaded_.clear();
+}
+
+void SpriteFrameCache::removeAll() {
+    removeFrames();
     prefetched_.clear();
 }
 

@@ -24,6 +24,10 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool isAtlasLoaded(const std::string& plist) const;
     size_t frameCount() const { return frames_.size(); }
+    /// Forgets the frames and which atlases are loaded (their textures went with their backend); lists
+    /// read by a prefetch stay for the next addSpriteFramesWithFiles().
+    void removeFrames();
+    /// Forgets everything, prefetched lists included.
     void removeAll();
 
 private:

@@ -99,9 +99,13 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
+void TextureCache::removeUploadedTextures() {
+    textures_.clear();
+}
+
 void TextureCache::removeAllTextures() {
     prefetch_.reset();
-    textures_.clear();
+    removeUploadedTextures();
 }
 
 size_t TextureCache::totalBytes() const {

@@ -23,6 +23,10 @@ public:
     /// the next preloadImages() uploads them. Does nothing while an earlier prefetch is pending.
     void prefetchImages(const std::vector<std::string>& files);
     Texture2D* getTextureForKey(const std::string& file) const;
+    /// Forgets the uploaded textures (they belong to the backend that made them); images still decoding
+    /// belong to no backend and are uploaded by the next preloadImages().
+    void removeUploadedTextures();
+    /// Forgets every texture and stops a pending prefetch.
     void removeAllTextures();
     /// Sum of decoded sizes in bytes (for memory budgets).
     size_t totalBytes() const;

@@ -1,12 +1,15 @@
 // Loading several atlases at once decodes their textures in parallel; the result must be exactly what
 // loading them one by one gives, and a bad entry must not stop the others.
 #include "app/AppDelegate.h"
+#include "engine/backend/RenderBackend.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/services/FileUtils.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -59,6 +62,25 @@ TEST(AtlasPreload, ManyAtOnceEqualsOneByOne) {
         for (const auto& plist : AppDelegate::atlasFiles())
             EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(plist)) << plist;
     }
+}
+
+// The game starts reading and decoding before its window or off-screen target exists; making that
+// target must not throw the work away. The files are gone by then, so only what was read ahead can load.
+TEST(AtlasPreload, WhatWasReadAheadLoadsOntoTheBackendMadeAfterIt) {
+    namespace fs = std::filesystem;
+    testsupport::HeadlessEngine engine;
+    const fs::path root = fs::path(engine.writableDir()) / "assets";
+    fs::create_directories(root / "res");
+    for (const char* file : {"scene2A.plist", "scene2A.png"})
+        fs::copy_file(fs::path(BRUMBLET_ASSET_DIR) / "res" / file, root / "res" / file);
+    FileUtils::getInstance()->setAssetRoot(root.string());
+    SpriteFrameCache::getInstance()->prefetchAtlases({"scene2A.plist"});
+    fs::remove_all(root);
+    Director::getInstance()->setRenderBackend(createOffscreenBackend(720, 1280));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFiles({"scene2A.plist"}));
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded("scene2A.plist"));
+    EXPECT_GT(SpriteFrameCache::getInstance()->frameCount(), 0u);
+    EXPECT_NE(TextureCache::getInstance()->getTextureForKey("scene2A.png"), nullptr);
 }
 
 TEST(AtlasPreload, AMissingImageIsSkippedAndTheRestLoad) {
