@@ -101,6 +101,10 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
 
 void TextureCache::removeAllTextures() {
     prefetch_.reset();
+    removeUploadedTextures();
+}
+
+void TextureCache::removeUploadedTextures() {
     textures_.clear();
 }
 
