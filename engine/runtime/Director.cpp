@@ -66,9 +66,10 @@ Director::~Director() {
 // Display -----------------------------------------------------------------------------------------
 
 void Director::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
-    // Textures belong to the backend that made them. Images decoding ahead belong to none: the game
-    // starts them before its window or off-screen target exists, and they go to this backend.
-    SpriteFrameCache::getInstance()->removeFrames();
+    // Textures belong to the backend that made them. Images still decoding were started ahead of the
+    // backend (beside the window's creation) and are uploaded to this one; dropping them would decode
+    // every atlas twice at start-up.
+    SpriteFrameCache::getInstance()->removeLoadedFrames();
     TextureCache::getInstance()->removeUploadedTextures();
     backend_ = std::move(backend);
     ++backendGeneration_;

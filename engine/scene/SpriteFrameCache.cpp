@@ -99,14 +99,14 @@ bool SpriteFrameCache::isAtlasLoaded(const std::string& plist) const {
     return std::find(loaded_.begin(), loaded_.end(), plist) != loaded_.end();
 }
 
-void SpriteFrameCache::removeFrames() {
-    frames_.clear();
-    loaded_.clear();
+void SpriteFrameCache::removeAll() {
+    removeLoadedFrames();
+    prefetched_.clear();
 }
 
-void SpriteFrameCache::removeAll() {
-    removeFrames();
-    prefetched_.clear();
+void SpriteFrameCache::removeLoadedFrames() {
+    frames_.clear();
+    loaded_.clear();
 }
 
 } // namespace engine

@@ -24,11 +24,10 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool isAtlasLoaded(const std::string& plist) const;
     size_t frameCount() const { return frames_.size(); }
-    /// Forgets the frames and which atlases are loaded (their textures went with their backend); lists
-    /// read by a prefetch stay for the next addSpriteFramesWithFiles().
-    void removeFrames();
-    /// Forgets everything, prefetched lists included.
+    /// Forgets every frame and every list read ahead.
     void removeAll();
+    /// Forgets the frames (they point into textures) but keeps the lists a prefetch read ahead.
+    void removeLoadedFrames();
 
 private:
     bool addFromDictionary(const std::string& plist, const ValueMap& root);

@@ -23,11 +23,11 @@ public:
     /// the next preloadImages() uploads them. Does nothing while an earlier prefetch is pending.
     void prefetchImages(const std::vector<std::string>& files);
     Texture2D* getTextureForKey(const std::string& file) const;
-    /// Forgets the uploaded textures (they belong to the backend that made them); images still decoding
-    /// belong to no backend and are uploaded by the next preloadImages().
-    void removeUploadedTextures();
-    /// Forgets every texture and stops a pending prefetch.
+    /// Drops every texture and any prefetch under way.
     void removeAllTextures();
+    /// Drops the textures made so far but lets a prefetch under way go on: its images are not uploaded
+    /// yet, so they belong to whichever backend is installed when they are asked for.
+    void removeUploadedTextures();
     /// Sum of decoded sizes in bytes (for memory budgets).
     size_t totalBytes() const;
 

@@ -2,6 +2,7 @@
 // loading them one by one gives, and a bad entry must not stop the others.
 #include "app/AppDelegate.h"
 #include "engine/backend/RenderBackend.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/services/FileUtils.h"
@@ -64,23 +65,24 @@ TEST(AtlasPreload, ManyAtOnceEqualsOneByOne) {
     }
 }
 
-// The game starts reading and decoding before its window or off-screen target exists; making that
-// target must not throw the work away. The files are gone by then, so only what was read ahead can load.
-TEST(AtlasPreload, WhatWasReadAheadLoadsOntoTheBackendMadeAfterIt) {
+// The game starts decoding before its window exists; making the window must not throw that work away.
+// The files are gone once read, so only the prefetched bytes can give the atlas its frames.
+TEST(AtlasPreload, APrefetchOutlivesTheBackendInstalledAfterIt) {
     namespace fs = std::filesystem;
     testsupport::HeadlessEngine engine;
-    const fs::path root = fs::path(engine.writableDir()) / "assets";
-    fs::create_directories(root / "res");
-    for (const char* file : {"scene2A.plist", "scene2A.png"})
-        fs::copy_file(fs::path(BRUMBLET_ASSET_DIR) / "res" / file, root / "res" / file);
-    FileUtils::getInstance()->setAssetRoot(root.string());
-    SpriteFrameCache::getInstance()->prefetchAtlases({"scene2A.plist"});
-    fs::remove_all(root);
+    const fs::path dir = engine.writableDir() + "atlas";
+    fs::create_directories(dir);
+    for (const char* f : {"allSprite.plist", "allSprite.png"})
+        fs::copy_file(fs::path(BRUMBLET_ASSET_DIR) / "res" / f, dir / f);
+    FileUtils::getInstance()->setSearchPaths({dir.string()});
+    SpriteFrameCache::getInstance()->prefetchAtlases({"allSprite.plist"});
+    fs::remove_all(dir);
     Director::getInstance()->setRenderBackend(createOffscreenBackend(720, 1280));
-    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFiles({"scene2A.plist"}));
-    EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded("scene2A.plist"));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFiles({"allSprite.plist"}));
+    Texture2D* t = TextureCache::getInstance()->getTextureForKey("allSprite.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 228);
     EXPECT_GT(SpriteFrameCache::getInstance()->frameCount(), 0u);
-    EXPECT_NE(TextureCache::getInstance()->getTextureForKey("scene2A.png"), nullptr);
 }
 
 TEST(AtlasPreload, AMissingImageIsSkippedAndTheRestLoad) {
