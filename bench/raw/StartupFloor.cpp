@@ -127,9 +127,8 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     // One picture over the whole frame: the frame's content is not what start-up is about. It is tinted,
-    // as the sky that fills the game's first frame is; on the software target a tinted copy costs ten
-    // times a plain one, and no program can show that sky for less. Copied without blending, the least
-    // it takes.
+    // as the sky that fills the game's first frame is, because on the software target a tinted copy costs
+    // about ten times a plain one. Copied without blending, the cheapest way to draw a tinted picture.
     if (!textures.empty()) {
         SDL_SetTextureColorMod(textures.front(), 207, 253, 242);
         SDL_RenderCopy(renderer, textures.front(), nullptr, nullptr);
