@@ -23,10 +23,17 @@ constexpr size_t kMaxParallelDecodes = 4;
 // library raises its threshold for mapping large blocks after the first such free, and later images land
 // in the workers' own heaps, which it seldom gives back: start-up would keep every decoded image's
 // memory for the rest of the run. A fixed threshold keeps large blocks mapped, so freeing returns them.
+// The smaller images still went to each worker's own heap, and how much of them stayed resident depended
+// on which worker happened to decode which: the same run's peak differed by 3 MB from one start to the
+// next. Two heaps in all (the main thread's and one more the workers share) make it lower and the same
+// each time; a single one made start-up measurably slower, the main thread then waiting on the workers.
 void returnLargeBlocksWhenFreed() {
 #ifdef __GLIBC__
     static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        mallopt(M_ARENA_MAX, 2);
+    });
 #endif
 }
 
