@@ -22,6 +22,16 @@ ActionList<Ptr<ActionInterval>> withoutNulls(const std::vector<Ptr<ActionInterva
     return kept;
 }
 
+template <class T> void addListFootprint(ActionFootprint& footprint, const ActionList<T>& list) {
+    if (!list.empty()) footprint.add(list.data(), list.size() * sizeof(T));
+}
+
+void addChildrenFootprint(ActionFootprint& footprint, const ActionList<Ptr<ActionInterval>>& children) {
+    addListFootprint(footprint, children);
+    for (const auto& a : children)
+        a->addFootprint(footprint);
+}
+
 float fraction(double time, double duration) {
     return duration > 0 ? float(time / duration) : 1.0f;
 }
@@ -115,6 +125,12 @@ void Sequence::advance(double time, bool completing) {
     }
 }
 
+void Sequence::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, sizeof(*this));
+    addListFootprint(footprint, ends_);
+    addChildrenFootprint(footprint, actions_);
+}
+
 // Spawn --------------------------------------------------------------------------------------------
 
 Ptr<Spawn> Spawn::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
@@ -168,6 +184,12 @@ void Spawn::advance(double time, bool completing) {
     }
 }
 
+void Spawn::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, sizeof(*this));
+    addListFootprint(footprint, states_);
+    addChildrenFootprint(footprint, actions_);
+}
+
 // Repeat -------------------------------------------------------------------------------------------
 
 Ptr<Repeat> Repeat::create(Lent<ActionInterval> action, unsigned times) {
@@ -217,6 +239,11 @@ void Repeat::advance(double time, bool completing) {
         ++finished_;
         inner_->stop();
     }
+}
+
+void Repeat::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, sizeof(*this));
+    inner_->addFootprint(footprint);
 }
 
 // RepeatForever ------------------------------------------------------------------------------------
@@ -276,4 +303,8 @@ void RepeatForever::step(float dt) {
     }
 }
 
+void RepeatForever::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, sizeof(*this));
+    inner_->addFootprint(footprint);
+}
 } // namespace engine

@@ -42,6 +42,7 @@ public:
     static Ptr<Sequence> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
@@ -65,6 +66,7 @@ public:
     static Ptr<Spawn> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
@@ -83,6 +85,7 @@ public:
     static Ptr<Repeat> create(Lent<ActionInterval> action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
@@ -104,6 +107,7 @@ public:
     void stop() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
+    void addFootprint(ActionFootprint& footprint) const override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:
