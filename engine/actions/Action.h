@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <new>
 
 namespace engine {
 
@@ -22,6 +23,13 @@ public:
     /// Actions live in the action arena, next to the rest of their tree.
     static void* operator new(std::size_t bytes) { return actionArena::allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { actionArena::deallocate(p, bytes); }
+    /// An action that needs more alignment than the arena gives is allocated on its own.
+    static void* operator new(std::size_t bytes, std::align_val_t align) {
+        return ::operator new(bytes, align);
+    }
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+        ::operator delete(p, bytes, align);
+    }
 
     /// Binds the action to its target and captures the start state.
     virtual void startWithTarget(Node* target);
@@ -40,11 +48,11 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
+private:
+    int tag_ = -1; // first, so it fills the space after the reference count
+
 protected:
     Node* target_ = nullptr;
-
-private:
-    int tag_ = -1;
 };
 
 /// An action with a known duration (possibly 0).
@@ -72,8 +80,8 @@ protected:
     bool initWithDuration(float d);
 
 private:
+    bool firstTick_ = true; // before the double, in the space the duration leaves
     double elapsed_ = 0;
-    bool firstTick_ = true;
 };
 
 /// An action of zero duration that does its work once, on its first step.

@@ -48,10 +48,13 @@ protected:
     void advance(double time, bool completing) override;
 
 private:
+    struct Child {
+        Ptr<ActionInterval> action;
+        double end; ///< seconds into the sequence at which it ends
+    };
     Sequence() = default;
-    ActionList<Ptr<ActionInterval>> actions_;
-    ActionList<double> ends_;
-    size_t current_ = 0;
+    ActionList<Child> children_; // each child beside its end: one list to read, not two
+    uint32_t current_ = 0;
     bool currentStarted_ = false;
 };
 
