@@ -23,13 +23,13 @@ void ensureImageLibrary() {
     static ImageLibrary lib;
 }
 
-SDL_Surface* surfaceFromImage(const Image& image) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, image.pixel(0, y),
-                    static_cast<size_t>(image.width) * 4);
-    return s;
+// The encoders only read the pixels, so the surface lends the image's own rows instead of a copy of a
+// whole frame; it must be freed before the image is.
+SDL_Surface* surfaceOverImage(const Image& image) {
+    if (image.width > INT_MAX / 4 || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+        return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
 // The encoders write into memory: SDL_image does not report a failed buffered write to a file, so the
@@ -78,7 +78,7 @@ bool saveEncoded(const Image& image, const std::string& path,
                  const std::function<int(SDL_Surface*, SDL_RWops*)>& encode) {
     ensureImageLibrary();
     if (image.empty()) return false;
-    SDL_Surface* s = surfaceFromImage(image);
+    SDL_Surface* s = surfaceOverImage(image);
     if (!s) return false;
     MemoryOut out;
     SDL_RWops* rw = openMemoryOut(out);

@@ -66,9 +66,11 @@ Director::~Director() {
 // Display -----------------------------------------------------------------------------------------
 
 void Director::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
-    // Textures belong to the backend that made them.
-    SpriteFrameCache::getInstance()->removeAll();
-    TextureCache::getInstance()->removeAllTextures();
+    // Textures belong to the backend that made them. Images still decoding were started ahead of the
+    // backend (beside the window's creation) and are uploaded to this one; dropping them would decode
+    // every atlas twice at start-up.
+    SpriteFrameCache::getInstance()->removeLoadedFrames();
+    TextureCache::getInstance()->removeUploadedTextures();
     backend_ = std::move(backend);
     ++backendGeneration_;
     chooseFrame();

@@ -10,13 +10,16 @@
 namespace engine {
 
 namespace {
-// Front-most first means the reverse of drawing order: later-drawn nodes sit on top.
+// Front-most first means the reverse of drawing order: later-drawn nodes sit on top. Only the nodes
+// already in `rank` (the listeners' nodes, at -1) are given their place: a scene has thousands of
+// nodes and a handful of listeners.
 void rankInDrawOrder(Node* n, std::unordered_map<const Node*, int>& rank, int& counter) {
     const auto& children = n->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         rankInDrawOrder(children[i].get(), rank, counter);
-    rank[n] = counter++;
+    if (auto it = rank.find(n); it != rank.end()) it->second = counter;
+    ++counter;
     for (; i < children.size(); ++i)
         rankInDrawOrder(children[i].get(), rank, counter);
 }
@@ -62,10 +65,12 @@ std::vector<Binding> EventDispatcher::inPriorityOrder(const std::vector<Binding>
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return live;
     std::unordered_map<const Node*, int> rank;
+    for (auto& b : bindings)
+        rank.emplace(b.node, -1);
     int counter = 0;
     rankInDrawOrder(scene, rank, counter);
     for (auto& b : bindings)
-        if (b.node->isActive() && rank.count(b.node)) live.push_back(b);
+        if (b.node->isActive() && rank[b.node] >= 0) live.push_back(b);
     // Within one node, the listener added last is asked first, like a node drawn later.
     std::vector<size_t> order(live.size());
     for (size_t i = 0; i < order.size(); ++i)

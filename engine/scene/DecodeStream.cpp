@@ -1,6 +1,7 @@
 #include "engine/scene/DecodeStream.h"
 
 #include "engine/backend/ImageCodec.h"
+#include "engine/backend/ImageHeader.h"
 
 #include <algorithm>
 #include <mutex>
@@ -22,17 +23,41 @@ constexpr size_t kMaxParallelDecodes = 4;
 // library raises its threshold for mapping large blocks after the first such free, and later images land
 // in the workers' own heaps, which it seldom gives back: start-up would keep every decoded image's
 // memory for the rest of the run. A fixed threshold keeps large blocks mapped, so freeing returns them.
+// The smaller images still went to each worker's own heap, and how much of them stayed resident depended
+// on which worker happened to decode which: the same run's peak differed by 3 MB from one start to the
+// next. Two heaps in all (the main thread's and one more the workers share) make it lower and the same
+// each time; a single one made start-up measurably slower, the main thread then waiting on the workers.
 void returnLargeBlocksWhenFreed() {
 #ifdef __GLIBC__
     static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        mallopt(M_ARENA_MAX, 2);
+    });
 #endif
+}
+
+// Every texture uploaded stays, and the last image handed out is resident twice for a moment (decoded and
+// uploaded). Were the largest image the last one, that moment would hold all the other textures as well:
+// start-up's peak. Handed out largest first, the peak is the textures themselves and a small image.
+std::vector<size_t> largestFirst(const std::vector<std::optional<std::string>>& bytes) {
+    std::vector<uint64_t> pixels(bytes.size(), 0);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i])
+            if (const std::optional<ImageHeader> h = readImageHeader(*bytes[i]); h && h->fitsTheDecoder())
+                pixels[i] = uint64_t(h->width) * h->height;
+    std::vector<size_t> order(bytes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels[a] > pixels[b]; });
+    return order;
 }
 
 } // namespace
 
 DecodeStream::DecodeStream(std::vector<std::optional<std::string>> bytes)
-    : bytes_(std::move(bytes)), images_(bytes_.size()) {
+    : bytes_(std::move(bytes)), images_(bytes_.size()), order_(largestFirst(bytes_)),
+      decoded_(bytes_.size(), false) {
     returnLargeBlocksWhenFreed();
     threadCount_ = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxParallelDecodes);
     const size_t workers = std::min(threadCount_, bytes_.size());
@@ -62,7 +87,7 @@ void DecodeStream::work() {
     for (;;) {
         changed_.wait(lock, [&] { return nextToDecode_ == bytes_.size() || unsent_ < threadCount_; });
         if (nextToDecode_ == bytes_.size()) return;
-        const size_t i = nextToDecode_++;
+        const size_t i = order_[nextToDecode_++];
         ++unsent_;
         std::optional<std::string> bytes = std::move(bytes_[i]);
         lock.unlock();
@@ -70,7 +95,7 @@ void DecodeStream::work() {
         bytes.reset();
         lock.lock();
         images_[i] = std::move(image);
-        decoded_.push_back(i);
+        decoded_[i] = true;
         changed_.notify_all();
     }
 }
@@ -86,8 +111,9 @@ bool DecodeStream::next(size_t& index, Image& image) {
         changed_.notify_all();
     }
     if (handedOut_ == bytes_.size()) return false;
+    index = order_[handedOut_];
     if (workers_.empty()) {
-        index = nextToDecode_++;
+        ++nextToDecode_;
         std::optional<std::string> bytes = std::move(bytes_[index]);
         image = bytes ? decodeImage(*bytes) : Image{};
         ++handedOut_;
@@ -95,9 +121,7 @@ bool DecodeStream::next(size_t& index, Image& image) {
         callerHolds_ = true;
         return true;
     }
-    changed_.wait(lock, [&] { return !decoded_.empty(); });
-    index = decoded_.front();
-    decoded_.pop_front();
+    changed_.wait(lock, [&] { return bool(decoded_[index]); });
     image = std::move(images_[index]);
     ++handedOut_;
     callerHolds_ = true;

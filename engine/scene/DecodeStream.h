@@ -3,7 +3,6 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,8 +11,8 @@
 
 namespace engine {
 
-/// Image files decoding on worker threads from the moment it is made, handed out one by one as each is
-/// done. Few are ever waiting: a worker starts the next file only while fewer than one per thread are
+/// Image files decoding on worker threads from the moment it is made, handed out one by one, largest
+/// first. Few are ever waiting: a worker starts the next file only while fewer than one per thread are
 /// decoded and not yet taken, since every one of them is resident memory.
 class DecodeStream {
 public:
@@ -32,6 +31,9 @@ private:
 
     std::vector<std::optional<std::string>> bytes_;
     std::vector<Image> images_;
+    /// Indices of the files, largest decoded size first: the order they are decoded and handed out in.
+    std::vector<size_t> order_;
+    std::vector<bool> decoded_;
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t nextToDecode_ = 0;
@@ -39,7 +41,6 @@ private:
     size_t unsent_ = 0;
     bool callerHolds_ = false;
     size_t threadCount_ = 1;
-    std::deque<size_t> decoded_;
     std::vector<std::thread> workers_;
 };
 

@@ -100,9 +100,13 @@ bool SpriteFrameCache::isAtlasLoaded(const std::string& plist) const {
 }
 
 void SpriteFrameCache::removeAll() {
+    removeLoadedFrames();
+    prefetched_.clear();
+}
+
+void SpriteFrameCache::removeLoadedFrames() {
     frames_.clear();
     loaded_.clear();
-    prefetched_.clear();
 }
 
 } // namespace engine

@@ -24,7 +24,10 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool isAtlasLoaded(const std::string& plist) const;
     size_t frameCount() const { return frames_.size(); }
+    /// Forgets every frame and every list read ahead.
     void removeAll();
+    /// Forgets the frames (they point into textures) but keeps the lists a prefetch read ahead.
+    void removeLoadedFrames();
 
 private:
     bool addFromDictionary(const std::string& plist, const ValueMap& root);

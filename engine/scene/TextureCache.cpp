@@ -68,8 +68,8 @@ void TextureCache::finishPrefetch() {
     if (!prefetch_) return;
     Prefetch p = std::move(*prefetch_);
     prefetch_.reset();
-    // This thread holds the renderer: each image is uploaded the moment it is decoded, in whatever order
-    // the decoding finishes; nothing else depends on that order.
+    // This thread holds the renderer: each image is uploaded as soon as the stream hands it out (largest
+    // first, which keeps start-up's peak low); nothing else depends on that order.
     std::vector<size_t> undecodable;
     size_t i = 0;
     Image image;
@@ -101,6 +101,10 @@ Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
 
 void TextureCache::removeAllTextures() {
     prefetch_.reset();
+    removeUploadedTextures();
+}
+
+void TextureCache::removeUploadedTextures() {
     textures_.clear();
 }
 

@@ -23,7 +23,11 @@ public:
     /// the next preloadImages() uploads them. Does nothing while an earlier prefetch is pending.
     void prefetchImages(const std::vector<std::string>& files);
     Texture2D* getTextureForKey(const std::string& file) const;
+    /// Drops every texture and any prefetch under way.
     void removeAllTextures();
+    /// Drops the textures made so far but lets a prefetch under way go on: its images are not uploaded
+    /// yet, so they belong to whichever backend is installed when they are asked for.
+    void removeUploadedTextures();
     /// Sum of decoded sizes in bytes (for memory budgets).
     size_t totalBytes() const;
 

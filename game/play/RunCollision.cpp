@@ -45,12 +45,18 @@ bool touches(const Node* a, const Node* b) {
 
 void RunCollision::checkcollision() {
     if (!run_.roleHolderA || !run_.roleHolderB) return;
+    // Nothing moves while the boxes are compared, so each is worked out once a step, not once a pair.
+    const NodeList<GameObstacles>& blocks = run_.obstacleList();
+    blockBoxes_.clear();
+    for (const Ptr<GameObstacles>& block : blocks)
+        blockBoxes_.push_back(block->getBoundingBox());
     // B is asked first; one contact per frame keeps a death and an eat from happening together.
     for (GameRoles* role : {run_.roleHolderB.get(), run_.roleHolderA.get()}) {
-        for (const Ptr<GameObstacles>& block : run_.obstacleList()) {
-            if (!touches(role, block)) continue;
+        const Rect roleBox = role->getBoundingBox();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            if (!roleBox.intersectsRect(blockBoxes_[i])) continue;
             // The contact may take the block out of the list, and the list's handle with it.
-            const Ptr<GameObstacles> keep = block; // NOLINT(performance-unnecessary-copy-initialization)
+            const Ptr<GameObstacles> keep = blocks[i];
             handleBlockContact(role, keep);
             return;
         }

@@ -1,6 +1,9 @@
 #pragma once
 // Contacts of the monsters with blocks and spirits: eating, dying, chimes and the score.
+#include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
+
+#include <vector>
 
 class GameObstacles;
 class GameRoles;
@@ -37,4 +40,6 @@ public:
 private:
     GameScene& run_;
     int comboLevel_ = 1;
+    /// The blocks' boxes of this step, in the order of the list; kept to reuse its storage.
+    std::vector<engine::Rect> blockBoxes_;
 };

@@ -1,12 +1,16 @@
 // Loading several atlases at once decodes their textures in parallel; the result must be exactly what
 // loading them one by one gives, and a bad entry must not stop the others.
 #include "app/AppDelegate.h"
+#include "engine/backend/RenderBackend.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/services/FileUtils.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -59,6 +63,26 @@ TEST(AtlasPreload, ManyAtOnceEqualsOneByOne) {
         for (const auto& plist : AppDelegate::atlasFiles())
             EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(plist)) << plist;
     }
+}
+
+// The game starts decoding before its window exists; making the window must not throw that work away.
+// The files are gone once read, so only the prefetched bytes can give the atlas its frames.
+TEST(AtlasPreload, APrefetchOutlivesTheBackendInstalledAfterIt) {
+    namespace fs = std::filesystem;
+    testsupport::HeadlessEngine engine;
+    const fs::path dir = engine.writableDir() + "atlas";
+    fs::create_directories(dir);
+    for (const char* f : {"allSprite.plist", "allSprite.png"})
+        fs::copy_file(fs::path(BRUMBLET_ASSET_DIR) / "res" / f, dir / f);
+    FileUtils::getInstance()->setSearchPaths({dir.string()});
+    SpriteFrameCache::getInstance()->prefetchAtlases({"allSprite.plist"});
+    fs::remove_all(dir);
+    Director::getInstance()->setRenderBackend(createOffscreenBackend(720, 1280));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFiles({"allSprite.plist"}));
+    Texture2D* t = TextureCache::getInstance()->getTextureForKey("allSprite.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 228);
+    EXPECT_GT(SpriteFrameCache::getInstance()->frameCount(), 0u);
 }
 
 TEST(AtlasPreload, AMissingImageIsSkippedAndTheRestLoad) {
