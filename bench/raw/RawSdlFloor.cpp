@@ -19,7 +19,7 @@ static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 void RawSdlFloor::capture(const RenderQueue& queue, RenderBackend& backend) {
-    vertices_ = queue.vertices();
+    vertices_.assign(queue.vertices().begin(), queue.vertices().end());
     // The same geometry SDL gets from our backend, or the two would not rasterise the same pixels.
     if (sdlSnapsToPixels(backend))
         for (Vertex& v : vertices_) {

@@ -2,8 +2,8 @@
 // with nothing of ours in between. It decodes the same atlas files on the same number of threads,
 // uploads each as soon as it is decoded, opens the audio device beside the decoding (closing it on that
 // thread when it fails, as the game does), creates the window and renderer (or the off-screen target),
-// draws one frame and presents it; headless, it writes that frame as a PNG, as the game's first frame
-// there is a screenshot.
+// draws one frame (one tinted picture over all of it, as the game's first frame is its tinted sky) and
+// presents it; headless, it writes that frame as a PNG, as the game's first frame there is a screenshot.
 //
 //   brumblet_startup_floor [--headless] [--shot FILE] --threads N IMAGE...
 #include <SDL.h>
@@ -126,8 +126,13 @@ int main(int argc, char** argv) {
 
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    // One picture: the frame's content is not what start-up is about.
-    if (!textures.empty()) SDL_RenderCopy(renderer, textures.front(), nullptr, nullptr);
+    // One picture over the whole frame: the frame's content is not what start-up is about. It is tinted,
+    // as the sky that fills the game's first frame is, because on the software target a tinted copy costs
+    // about ten times a plain one. Copied without blending, the cheapest way to draw a tinted picture.
+    if (!textures.empty()) {
+        SDL_SetTextureColorMod(textures.front(), 207, 253, 242);
+        SDL_RenderCopy(renderer, textures.front(), nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer);
     if (headless) IMG_SavePNG(target, shot.c_str());
     std::printf("%zu textures\n", textures.size());

@@ -5,6 +5,7 @@
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
     children_.push_back(Ptr<Node>::share(child));
     child->parent_ = this;
+    child->plainSprite_ = child->drawsAsPlainSprite();
     child->markTransformDirty();
     onChildOrderChanged();
     if (running_) {
@@ -158,22 +160,22 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
-    transformDirty_ = true;
+    if (transformDirt_ == kClean) transformDirt_ = kMoved;
 }
 
 void Node::setAnchorPoint(const Vec2& a) {
     anchor_ = a;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorForPosition_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& s) {
     contentSize_ = s;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float s) {
@@ -183,28 +185,27 @@ void Node::setScale(float s) {
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float s) {
     scaleX_ = s;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleY(float s) {
     scaleY_ = s;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
+void Node::rebuildTransform() const {
     // Local point p maps to: position + R * S * (p - anchorInPoints), with clockwise rotation.
-    const Vec2 anchorPts(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    const Vec2 anchorPts = anchorInPoints();
     if (rotation_ != trigRotation_) {
         // Most nodes never turn: keep the last angle's sine and cosine instead of recomputing them.
         const float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
@@ -213,18 +214,14 @@ const AffineTransform& Node::getNodeToParentTransform() const {
         trigRotation_ = rotation_;
     }
     const float c = trigCos_, s = trigSin_;
-    AffineTransform t;
+    AffineTransform& t = transform_;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
     t.c = -s * scaleY_;
     t.d = c * scaleY_;
-    Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchorPts : position_;
     // Scale and rotate around the anchor; ignoring the anchor only changes what the position places.
-    t.tx = origin.x - (t.a * anchorPts.x + t.c * anchorPts.y);
-    t.ty = origin.y - (t.b * anchorPts.x + t.d * anchorPts.y);
-    transform_ = t;
-    transformDirty_ = false;
-    return transform_;
+    anchorTerm_ = Vec2(t.a * anchorPts.x + t.c * anchorPts.y, t.b * anchorPts.x + t.d * anchorPts.y);
+    placeTransform();
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -355,9 +352,9 @@ void Node::update(float) {}
 // Drawing -----------------------------------------------------------------------------------------
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
-    if (!visible_) return;
-    const AffineTransform world = parentToWorld * getNodeToParentTransform();
-    const auto displayed = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
+    AffineTransform world;
+    uint8_t displayed = 0;
+    if (!visitState(parentToWorld, parentOpacity, world, displayed)) return;
     if (children_.empty()) {
         // Most nodes drawn are leaves (sprites): no child loops for them.
         draw(queue, world, displayed);
@@ -366,10 +363,18 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
     sortChildrenIfNeeded();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
-        children_[i]->visit(queue, world, displayed);
+        visitChild(*children_[i], queue, world, displayed);
     draw(queue, world, displayed);
     for (; i < children_.size(); ++i)
-        children_[i]->visit(queue, world, displayed);
+        visitChild(*children_[i], queue, world, displayed);
+}
+
+void Node::visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed) {
+    // A plain sprite without children is drawn here, inline, instead of through its visit and draw.
+    if (child.plainSprite_ && child.children_.empty())
+        static_cast<Sprite&>(child).visitAsLeaf(queue, world, displayed);
+    else
+        child.visit(queue, world, displayed);
 }
 
 void Node::draw(RenderQueue&, const AffineTransform&, uint8_t) {}

@@ -80,7 +80,13 @@ public:
     bool isVisible() const { return visible_; }
 
     /// Transform from this node's space into its parent's.
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const {
+        if (transformDirt_ == kMoved)
+            placeTransform();
+        else if (transformDirt_ == kReshaped)
+            rebuildTransform();
+        return transform_;
+    }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& world) const;
@@ -155,29 +161,46 @@ public:
     virtual void draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 
 protected:
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() { transformDirt_ = kReshaped; }
+    /// What a visit hands on to this node's picture and children: its world transform and displayed
+    /// opacity; false when the node is hidden and nothing of it is drawn.
+    bool visitState(const AffineTransform& parentToWorld, uint8_t parentOpacity, AffineTransform& world,
+                    uint8_t& displayed) const {
+        if (!visible_) return false;
+        world = parentToWorld * getNodeToParentTransform();
+        displayed = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
+        return true;
+    }
+    /// True for a kind of node that a parent may draw without calling visit or draw: a plain sprite.
+    virtual bool drawsAsPlainSprite() const { return false; }
     void sortChildrenIfNeeded() const {
         if (!childrenSorted_) sortChildren();
     }
     virtual void onChildOrderChanged() {}
 
 private:
+    // Whether the cached transform still holds, holds but for the translation, or must be rebuilt.
+    enum TransformDirt : uint8_t { kClean, kMoved, kReshaped };
+    // A node that only moved keeps its turn, scale and anchor: only the translation is new.
+    void placeTransform() const {
+        const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchorInPoints() : position_;
+        transform_.tx = origin.x - anchorTerm_.x;
+        transform_.ty = origin.y - anchorTerm_.y;
+        transformDirt_ = kClean;
+    }
+    void rebuildTransform() const;
+    Vec2 anchorInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    void visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed);
     void insertChild(Node* child, int localZOrder);
     void sortChildren() const;
     void detachChild(size_t index, bool cleanup);
 
     // What a frame reads of every node (drawing, stepping its actions) comes first, so a sprite's visit
-    // touches two or three cache lines; the rest follows.
+    // touches two or three cache lines; the rest follows. A moved node's visit reads the first line and
+    // the transform with the position beside it; a turned or scaled one reads on into the third.
     int localZOrder_ = 0;
     mutable std::vector<Ptr<Node>> children_;
-    Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
-    mutable float trigRotation_ = 0, trigCos_ = 1, trigSin_ = 0;
-    mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
+    mutable TransformDirt transformDirt_ = kReshaped;
     mutable bool childrenSorted_ = true;
     bool visible_ = true;
     bool ignoreAnchorForPosition_ = false;
@@ -185,6 +208,16 @@ private:
     bool paused_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
+    bool plainSprite_ = false;
+    Vec2 position_;
+    mutable AffineTransform transform_;
+    // The turned and scaled anchor (the part of the translation that does not come from the position).
+    mutable Vec2 anchorTerm_;
+    Size contentSize_;
+    Vec2 anchor_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    mutable float trigRotation_ = 0, trigCos_ = 1, trigSin_ = 0;
 
     bool mainButton_ = false;
     int tag_ = -1;

@@ -1,29 +1,46 @@
 #include "engine/scene/RenderQueue.h"
 
-#include "engine/scene/Texture2D.h"
-
 #include <algorithm>
+#include <limits>
 
 namespace engine {
+
+RenderQueue::RenderQueue() {
+    updateCulling();
+}
 
 void RenderQueue::setBounds(float width, float height) {
     boundsW_ = width;
     boundsH_ = height;
+    updateCulling();
 }
 
-void RenderQueue::append(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]) {
+void RenderQueue::updateCulling() {
+    constexpr float kFar = std::numeric_limits<float>::infinity();
     const Clip& clip = currentClip();
-    const TextureHandle h = texture ? texture->getHandle() : nullptr;
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), quad, quad + 4);
-    if (!batches_.empty()) {
-        Batch& last = batches_.back();
-        if (last.texture == h && last.blend == blend && last.clip == clip) {
-            ++last.quadCount;
-            return;
-        }
+    dropAll_ = clip.enabled && (clip.w <= 0 || clip.h <= 0);
+    // Without bounds nothing is culled, not even by the clip: the backend clips what is drawn.
+    cull_ = boundsW_ < 0 ? CullRect{-kFar, -kFar, kFar, kFar} : CullRect{0, 0, boundsW_, boundsH_};
+    if (clip.enabled && boundsW_ >= 0) {
+        cull_.x0 = std::max(cull_.x0, float(clip.x));
+        cull_.y0 = std::max(cull_.y0, float(clip.y));
+        cull_.x1 = std::min(cull_.x1, float(clip.x + clip.w));
+        cull_.y1 = std::min(cull_.y1, float(clip.y + clip.h));
     }
-    batches_.push_back({h, blend, clip, base, 1});
+    lastBatchClipCurrent_ = !batches_.empty() && batches_.back().clip == clip;
+}
+
+void RenderQueue::grow() {
+    const size_t capacity = std::max<size_t>(256, capacity_ * 2);
+    auto bigger = std::make_unique_for_overwrite<Vertex[]>(capacity);
+    std::copy(vertices_.get(), vertices_.get() + used_, bigger.get());
+    vertices_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+void RenderQueue::startBatch(TextureHandle texture, BlendMode blend) {
+    batches_.push_back({texture, blend, currentClip(), static_cast<int>(used_) - 4, 1});
+    lastBatchClipCurrent_ = true;
 }
 
 void RenderQueue::pushClip(int x, int y, int w, int h) {
@@ -35,10 +52,12 @@ void RenderQueue::pushClip(int x, int y, int w, int h) {
         c = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0), true};
     }
     clipStack_.push_back(c);
+    updateCulling();
 }
 
 void RenderQueue::popClip() {
     if (!clipStack_.empty()) clipStack_.pop_back();
+    updateCulling();
 }
 
 void RenderQueue::flush(RenderBackend& backend) {
@@ -51,7 +70,7 @@ void RenderQueue::flush(RenderBackend& backend) {
                 backend.clearClip();
             current = b.clip;
         }
-        backend.drawTriangles(b.texture, b.blend, vertices_.data() + b.firstVertex, b.quadCount * 4,
+        backend.drawTriangles(b.texture, b.blend, vertices_.get() + b.firstVertex, b.quadCount * 4,
                               quadIndices(b.quadCount), b.quadCount * 6);
     }
     if (current.enabled) backend.clearClip();
@@ -67,9 +86,10 @@ const int* RenderQueue::quadIndices(int quadCount) {
 }
 
 void RenderQueue::clear() {
-    vertices_.clear();
+    used_ = 0;
     batches_.clear();
     clipStack_.clear();
+    updateCulling();
 }
 
 } // namespace engine

@@ -1,21 +1,52 @@
 #pragma once
 #include "engine/backend/RenderBackend.h"
+#include "engine/scene/Texture2D.h"
 
+#include <cstddef>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
-
-class Texture2D;
 
 /// Collects the quads of one frame in draw order and merges neighbours that share texture, blend mode
 /// and clip into one draw call.
 class RenderQueue {
 public:
+    RenderQueue();
+    /// A quad's corner coordinates, in the order bottom-left, bottom-right, top-left, top-right.
+    struct Corners {
+        float x[4], y[4];
+    };
     /// Appends one quad: corners in order bottom-left, bottom-right, top-left, top-right. A quad wholly
     /// outside the bounds or the current clip is dropped: it would not colour a single pixel.
     void addQuad(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]) {
-        // Inline so that the test reads the corners where the caller just computed them.
-        if (!dropped(quad)) append(texture, blend, quad);
+        const Corners at{{quad[0].x, quad[1].x, quad[2].x, quad[3].x},
+                         {quad[0].y, quad[1].y, quad[2].y, quad[3].y}};
+        if (drops(at)) return;
+        Vertex* slot = appendQuad(texture, blend);
+        for (int k = 0; k < 4; ++k)
+            slot[k] = quad[k];
+    }
+    /// True when a quad at these corners would be dropped (see addQuad). Inline so that the test reads
+    /// the corners in the registers the caller just computed them in.
+    bool drops(const Corners& q) const { return dropAll_ || whollyOutside(q, cull_); }
+    /// Keeps a quad that drops() let through and returns the room for its four corners, which the caller
+    /// fills in addQuad's order: written in place, a quad is not built and copied.
+    Vertex* appendQuad(Texture2D* texture, BlendMode blend) {
+        if (capacity_ - used_ < 4) grow();
+        Vertex* slot = vertices_.get() + used_;
+        const TextureHandle handle = texture ? texture->getHandle() : nullptr;
+        used_ += 4;
+        if (lastBatchClipCurrent_) {
+            Batch& last = batches_.back();
+            if (last.texture == handle && last.blend == blend) {
+                ++last.quadCount;
+                return slot;
+            }
+        }
+        startBatch(handle, blend);
+        return slot;
     }
     /// The target's size in pixels, outside which (or outside the clip) quads are dropped; until it is
     /// set, every quad is kept.
@@ -27,7 +58,7 @@ public:
     void flush(RenderBackend& backend);
     void clear();
 
-    size_t quadCount() const { return vertices_.size() / 4; }
+    size_t quadCount() const { return used_ / 4; }
     size_t batchCount() const { return batches_.size(); }
 
     struct Clip {
@@ -43,41 +74,56 @@ public:
         int quadCount;
     };
     const std::vector<Batch>& batches() const { return batches_; }
-    const std::vector<Vertex>& vertices() const { return vertices_; }
+    /// The kept quads' corners, four a quad in the order they were added.
+    std::span<const Vertex> vertices() const { return {vertices_.get(), used_}; }
     /// Index pattern shared by every batch: quad k uses vertices 4k..4k+3 of its batch.
     const int* quadIndices(int quadCount);
 
 private:
+    // The rectangle a quad must reach into to be kept: the bounds and the clip intersected. A quad lies
+    // wholly outside one of two rectangles exactly when it lies wholly outside their intersection on
+    // one edge, so one test does for both.
+    struct CullRect {
+        float x0, y0, x1, y1;
+    };
+    // True when the quad's corners all lie beyond one edge of the rectangle, so no part of it is inside.
+    // This runs for every quad of every frame, so it compares the corners' least and greatest
+    // coordinates instead of each corner with each edge.
+    static bool whollyOutside(const Corners& q, const CullRect& r) {
+        return allBeyond(q.x, r.x0, r.x1) | allBeyond(q.y, r.y0, r.y1);
+    }
+    // True when all four values lie below `low` or all lie above `high`, exactly as comparing each value
+    // with both would say, for infinities and NaN too: a NaN among the values, or both infinities,
+    // make a value that is on neither side, and they make the sum NaN as well.
+    static bool allBeyond(const float (&v)[4], float low, float high) {
+        // By value, so the compiler keeps them in registers (std::min and max hand back references).
+        auto lower = [](float a, float b) { return b < a ? b : a; };
+        auto upper = [](float a, float b) { return a < b ? b : a; };
+        const float least = lower(lower(v[0], v[1]), lower(v[2], v[3]));
+        const float most = upper(upper(v[0], v[1]), upper(v[2], v[3]));
+        const float sum = (v[0] + v[1]) + (v[2] + v[3]);
+        return ((most < low) | (least > high)) & (sum == sum);
+    }
     const Clip& currentClip() const {
         static const Clip kNoClip;
         return clipStack_.empty() ? kNoClip : clipStack_.back();
     }
-    // True when the quad's corners all lie beyond one edge of the rectangle, so no part of it is inside.
-    // Written without branches: this runs for every quad of every frame.
-    static bool whollyOutside(const Vertex (&q)[4], float x0, float y0, float x1, float y1) {
-        const bool left = (q[0].x < x0) & (q[1].x < x0) & (q[2].x < x0) & (q[3].x < x0);
-        const bool right = (q[0].x > x1) & (q[1].x > x1) & (q[2].x > x1) & (q[3].x > x1);
-        const bool below = (q[0].y < y0) & (q[1].y < y0) & (q[2].y < y0) & (q[3].y < y0);
-        const bool above = (q[0].y > y1) & (q[1].y > y1) & (q[2].y > y1) & (q[3].y > y1);
-        return left | right | below | above;
-    }
-    // Dropped before batching, so the quads around it may share a draw call.
-    bool dropped(const Vertex (&quad)[4]) const {
-        const Clip& clip = currentClip();
-        if (clip.enabled && (clip.w <= 0 || clip.h <= 0)) return true;
-        if (boundsW_ < 0) return false;
-        if (whollyOutside(quad, 0, 0, boundsW_, boundsH_)) return true;
-        return clip.enabled && whollyOutside(quad, float(clip.x), float(clip.y), float(clip.x + clip.w),
-                                             float(clip.y + clip.h));
-    }
-    /// Stores a kept quad, into the last batch when it shares its texture, blend mode and clip.
-    void append(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]);
+    void grow();
+    /// Starts a batch with the quad at the end, which could not join the last one.
+    void startBatch(TextureHandle texture, BlendMode blend);
+    /// Works out again what the bounds and the clip keep, after either changed.
+    void updateCulling();
 
-    std::vector<Vertex> vertices_;
+    std::unique_ptr<Vertex[]> vertices_;
+    size_t used_ = 0, capacity_ = 0;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     std::vector<Clip> clipStack_;
     float boundsW_ = -1, boundsH_ = -1;
+    CullRect cull_{};
+    bool dropAll_ = false;
+    // Whether the last batch was made under the clip now in force, so a quad may join it.
+    bool lastBatchClipCurrent_ = false;
 };
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
+#include <typeinfo>
+
 namespace engine {
 
 Ptr<Sprite> Sprite::create() {
@@ -61,10 +63,12 @@ void Sprite::setTexture(Lent<Texture2D> texture) {
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
-    if (!frame_ || !frame_->getTexture()) return;
-    const Size& s = getContentSize();
-    addTexturedQuad(queue, nodeToWorld, Rect(0, 0, s.width, s.height), frame_->getTexture(), flippedUv(),
-                    Color4B(getColor(), displayedOpacity), blend_);
+    drawFrame(queue, nodeToWorld, displayedOpacity);
+}
+
+bool Sprite::drawsAsPlainSprite() const {
+    // Only a sprite of exactly this class: a subclass may draw otherwise or visit otherwise.
+    return typeid(*this) == typeid(Sprite);
 }
 
 } // namespace engine

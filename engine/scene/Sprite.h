@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Node.h"
+#include "engine/scene/QuadBuilder.h"
 #include "engine/scene/SpriteFrame.h"
 
 #include <string>
@@ -36,8 +37,15 @@ public:
     BlendMode getBlendMode() const { return blend_; }
 
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
+    /// Draws this sprite as its visit would when it has no children, without a virtual call.
+    void visitAsLeaf(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+        AffineTransform world;
+        uint8_t displayed = 0;
+        if (visitState(parentToWorld, parentOpacity, world, displayed)) drawFrame(queue, world, displayed);
+    }
 
 protected:
+    bool drawsAsPlainSprite() const override;
     /// The frame's texture coordinates after flips.
     UvRect flippedUv() const {
         UvRect uv = frame_ ? frame_->getUvRect() : UvRect{};
@@ -47,6 +55,13 @@ protected:
     }
 
 private:
+    void drawFrame(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
+        if (!frame_ || !frame_->getTexture()) return;
+        const Size& s = getContentSize();
+        addTexturedQuad(queue, nodeToWorld, Rect(0, 0, s.width, s.height), frame_->getTexture(), flippedUv(),
+                        Color4B(getColor(), displayedOpacity), blend_);
+    }
+
     Ptr<SpriteFrame> frame_;
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;

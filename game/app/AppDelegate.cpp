@@ -55,6 +55,9 @@ Ptr<Scene> makeFirstScene(AppDelegate::FirstScene which) {
 AppDelegate::AppDelegate(const RunOptions& options) : options_(options) {
     // The store lives in the writable directory the options name, so apply them before counting.
     applyCommonOptions(options_);
+    // The atlases decode from here on: the store's first write waits for the disk, the decoding for
+    // nothing, and the window is made while both go on.
+    startDecodingAtlases();
     GameData::getInstance();
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(kKeyOpenGameCount,
@@ -62,6 +65,11 @@ AppDelegate::AppDelegate(const RunOptions& options) : options_(options) {
 }
 
 void AppDelegate::applicationWillLaunch() {
+    // Under way since the application was made, unless something dropped it since; then it starts again.
+    startDecodingAtlases();
+}
+
+void AppDelegate::startDecodingAtlases() {
     useSearchPaths();
     // The atlases decode while the engine makes the window; loadResoures then only waits for the rest.
     SpriteFrameCache::getInstance()->prefetchAtlases(atlasFiles());

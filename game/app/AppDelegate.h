@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-/// The game's application object: counts starts, sets up the display and resources, picks the first
-/// scene and pauses the game around background periods.
+/// The game's application object: starts decoding the atlases, counts starts, sets up the display and
+/// resources, picks the first scene and pauses the game around background periods.
 class AppDelegate : public engine::Application {
 public:
     explicit AppDelegate(const engine::RunOptions& options = {});
@@ -47,6 +47,8 @@ public:
     int32_t getBackgroundTime() const { return backgroundTime_; }
 
 private:
+    /// Reads the atlases' lists and starts decoding their pictures; does nothing once under way.
+    static void startDecodingAtlases();
     engine::RunOptions options_;
     int32_t backgroundTime_ = 0;
     std::shared_ptr<AutoPlayer> autoPlayer_;

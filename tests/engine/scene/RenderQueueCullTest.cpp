@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace engine;
@@ -90,6 +91,44 @@ TEST(RenderQueueCull, DroppingQuadsOffTheTargetLeavesEveryPixelAsItWas) {
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.width, culled.width);
     EXPECT_TRUE(all.rgba == culled.rgba) << "culling changed the picture";
+}
+
+// A quad is dropped only when all four corners lie beyond the same edge. Corners that are infinite or
+// not a number (a broken transform) must not make a quad vanish that some corner keeps in, nor keep one
+// that every corner puts out. No backend: only what the queue keeps is looked at.
+TEST(RenderQueueCull, NonFiniteCornersAreJudgedCornerByCorner) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float x[4], y[4];
+        bool kept;
+    };
+    const Case cases[] = {
+        {"inside", {10, 20, 10, 20}, {10, 10, 20, 20}, true},
+        {"left of the target", {-30, -20, -30, -20}, {10, 10, 20, 20}, false},
+        {"one corner not a number, the rest left", {kNaN, -20, -30, -20}, {10, 10, 20, 20}, true},
+        {"one corner not a number, inside", {kNaN, 20, 10, 20}, {10, 10, 20, 20}, true},
+        {"x not a number, all above", {10, 20, 10, 20}, {500, 500, kNaN, 500}, true},
+        {"x not a number, y all above", {kNaN, kNaN, kNaN, kNaN}, {500, 500, 500, 500}, false},
+        {"across both infinities", {-kInf, kInf, -kInf, kInf}, {10, 10, 20, 20}, true},
+        {"across both infinities, all below", {-kInf, kInf, -kInf, kInf}, {-5, -5, -9, -9}, false},
+        {"out to minus infinity", {-kInf, -20, -kInf, -20}, {10, 10, 20, 20}, false},
+        {"out to plus infinity from inside", {10, kInf, 10, kInf}, {10, 10, 20, 20}, true},
+        {"huge on both sides", {-3e38f, 3e38f, -3e38f, 3e38f}, {10, 10, 20, 20}, true},
+        {"huge to the left", {-3e38f, -3e38f, -3e38f, -3e38f}, {10, 10, 20, 20}, false},
+    };
+    for (const Case& c : cases) {
+        RenderQueue queue;
+        queue.setBounds(kWidth, kHeight);
+        Vertex quad[4]{};
+        for (int k = 0; k < 4; ++k) {
+            quad[k].x = c.x[k];
+            quad[k].y = c.y[k];
+        }
+        queue.addQuad(nullptr, BlendMode::Alpha, quad);
+        EXPECT_EQ(queue.quadCount(), c.kept ? 1u : 0u) << c.what;
+    }
 }
 
 } // namespace

@@ -66,6 +66,28 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheEngineAndRunsAScene) {
     ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
 }
 
+// The atlases are read and decoding from the moment the application is made, before the store opens and
+// the window exists: their files are gone by the launch, and every atlas still loads.
+TEST_F(AppDelegateTest, TheAtlasesAreReadWhenTheApplicationIsMade) {
+    namespace fs = std::filesystem;
+    const fs::path shipped(BRUMBLET_ASSET_DIR);
+    const fs::path root = fs::path(engine.writableDir()) / "assets";
+    fs::create_directories(root);
+    fs::copy(shipped / "res", root / "res");
+    for (const char* folder : {"sound", "fonts", "image"})
+        fs::create_directory_symlink(shipped / folder, root / folder);
+    RunOptions options;
+    options.assetRoot = root.string();
+    AppDelegate app(options);
+    for (const std::string& atlas : AppDelegate::atlasFiles()) {
+        fs::remove(root / "res" / atlas);
+        fs::remove(root / "res" / (atlas.substr(0, atlas.rfind('.')) + ".png"));
+    }
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    for (const std::string& atlas : AppDelegate::atlasFiles())
+        EXPECT_TRUE(SpriteFrameCache::getInstance()->isAtlasLoaded(atlas)) << atlas;
+}
+
 TEST_F(AppDelegateTest, BackgroundPostsOnceAndForegroundHonoursTheMusicSwitch) {
     AppDelegate app;
     int posts = 0;
