@@ -3,10 +3,19 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <new>
 
 namespace engine {
 
 class Node;
+
+/// Where an action tree is stored: the span of memory its parts occupy, so it can be fetched ahead of use.
+struct ActionFootprint {
+    const char* lo = nullptr;
+    const char* hi = nullptr;
+    /// Widens the span to cover `bytes` at `p`.
+    void add(const void* p, std::size_t bytes);
+};
 
 /// Something that changes a node over time. The action manager steps it with the frame's dt until done.
 class Action : public Ref {
@@ -14,6 +23,13 @@ public:
     /// Actions live in the action arena, next to the rest of their tree.
     static void* operator new(std::size_t bytes) { return actionArena::allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { actionArena::deallocate(p, bytes); }
+    /// An action that needs more alignment than the arena gives is allocated on its own.
+    static void* operator new(std::size_t bytes, std::align_val_t align) {
+        return ::operator new(bytes, align);
+    }
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+        ::operator delete(p, bytes, align);
+    }
 
     /// Binds the action to its target and captures the start state.
     virtual void startWithTarget(Node* target);
@@ -25,16 +41,18 @@ public:
     virtual void step(float dt) = 0;
     /// Applies progress t in [0, 1] (interval actions).
     virtual void update(float t);
+    /// Adds where this action and the actions it runs are stored.
+    virtual void addFootprint(ActionFootprint& footprint) const;
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
+private:
+    int tag_ = -1; // first, so it fills the space after the reference count
+
 protected:
     Node* target_ = nullptr;
-
-private:
-    int tag_ = -1;
 };
 
 /// An action with a known duration (possibly 0).
@@ -62,8 +80,8 @@ protected:
     bool initWithDuration(float d);
 
 private:
+    bool firstTick_ = true; // before the double, in the space the duration leaves
     double elapsed_ = 0;
-    bool firstTick_ = true;
 };
 
 /// An action of zero duration that does its work once, on its first step.

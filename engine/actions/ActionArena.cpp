@@ -10,7 +10,8 @@ namespace {
 
 // A block is aligned to its own size, so the header of any piece is found by masking its address.
 constexpr std::size_t kBlockBytes = 4096;
-constexpr std::size_t kAlign = alignof(std::max_align_t);
+// Pieces sit at multiples of 8 bytes rather than 16: a tree of 56-byte moves then packs without gaps.
+constexpr std::size_t kAlign = kAlignment;
 // Larger pieces (rare: long frame lists) come from the system directly.
 constexpr std::size_t kLargest = 512;
 

@@ -10,7 +10,9 @@ namespace engine {
 /// A block goes back to the system once everything in it has been freed. Main thread only, like every Ref.
 namespace actionArena {
 
-/// `bytes` of storage aligned for any action; from the current block when small enough.
+/// Alignment of what allocate() returns: enough for pointers and doubles, which is all actions hold.
+inline constexpr std::size_t kAlignment = 8;
+/// `bytes` of storage aligned to kAlignment; from the current block when small enough.
 void* allocate(std::size_t bytes);
 /// Frees what allocate(bytes) returned; `bytes` must be the size asked for.
 void deallocate(void* p, std::size_t bytes) noexcept;
@@ -26,6 +28,7 @@ template <class T> struct ActionArenaAllocator {
     using value_type = T;
     ActionArenaAllocator() = default;
     template <class U> ActionArenaAllocator(const ActionArenaAllocator<U>&) noexcept {}
+    static_assert(alignof(T) <= actionArena::kAlignment);
     T* allocate(std::size_t n) { return static_cast<T*>(actionArena::allocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { actionArena::deallocate(p, n * sizeof(T)); }
     template <class U> bool operator==(const ActionArenaAllocator<U>&) const noexcept { return true; }

@@ -6,86 +6,84 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kCacheLine = 64;
+// How far ahead trees are fetched: enough elements to cover a miss to memory at a few ns a step.
+constexpr std::size_t kElementsAhead = 8;
+// A tree spread wider than this (built in pieces, or very large) is not fetched ahead.
+constexpr std::uintptr_t kMostLinesAhead = 12;
+} // namespace
+
 ActionManager::~ActionManager() {
     removeAll();
 }
 
-ActionManager::Element* ActionManager::find(const Node* target) {
+size_t ActionManager::indexOf(const Node* target) const {
     auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : &elements_[it->second];
-}
-
-const ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : &elements_[it->second];
+    return it == byTarget_.end() ? kNone : it->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
-    Element* e = find(target);
-    if (!e) {
-        byTarget_[target] = elements_.size();
-        e = &elements_.emplace_back(Element{target, {}});
+    size_t i = indexOf(target);
+    if (i == kNone) {
+        i = elements_.size();
+        byTarget_[target] = i;
+        elements_.push_back(Element{target, {}});
     }
-    e->actions.push_back(Ptr<Action>::share(action));
-    // Starting may add actions to other targets (and move the elements): e is not used after this.
+    elements_[i].actions.push_back(Ptr<Action>::share(action));
+    measure(elements_[i]);
+    // Starting may add actions to other targets (and move the elements): nothing of them is used after this.
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Element* e = find(action->getTarget());
-    if (!e) {
+    const size_t i = indexOf(action->getTarget());
+    if (i == kNone) {
         // A finished action no longer knows its target; search all.
-        for (Element& x : elements_) {
-            for (auto& a : x.actions)
-                if (a.get() == action) retire(a);
-        }
-        if (!updating_) compact();
-        return;
+        for (size_t x = 0; x < elements_.size(); ++x)
+            for (auto& a : elements_[x].actions)
+                if (a.get() == action) retire(x, a);
+    } else {
+        for (auto& a : elements_[i].actions)
+            if (a.get() == action) {
+                retire(i, a);
+                break;
+            }
     }
-    for (auto& a : e->actions)
-        if (a.get() == action) {
-            retire(a);
-            break;
-        }
     if (!updating_) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    for (auto& a : e->actions)
+    const size_t i = indexOf(target);
+    if (i == kNone) return;
+    for (auto& a : elements_[i].actions)
         if (a && a->getTag() == tag) {
-            retire(a);
+            retire(i, a);
             break;
         }
     if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    for (auto& a : e->actions)
-        if (a && a->getTag() == tag) {
-            retire(a);
-        }
+    const size_t i = indexOf(target);
+    if (i == kNone) return;
+    for (auto& a : elements_[i].actions)
+        if (a && a->getTag() == tag) retire(i, a);
     if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Element* e = find(target);
-    if (!e) return;
+    const size_t i = indexOf(target);
+    if (i == kNone) return;
     // Detached from the target before anything is stopped: the node may be about to be destroyed, and
-    // stopping or releasing an action may reach back into this manager (and move its elements). The
-    // emptied element is dropped when compacting; a running update skips it.
-    ActionList<Ptr<Action>> actions = std::move(e->actions);
-    e->actions.clear();
-    e->target = nullptr;
-    byTarget_.erase(target);
-    needsCompact_ = true;
+    // stopping or releasing an action may reach back into this manager (and move its elements). A running
+    // update skips the hole.
+    ActionList<Ptr<Action>> actions = std::move(elements_[i].actions);
+    detach(elements_[i]);
     for (auto& a : actions)
-        if (a) retire(a);
+        if (a) retire(kNone, a);
     if (!updating_) compact();
 }
 
@@ -95,39 +93,69 @@ void ActionManager::removeAll() {
         if (e.target) targets.push_back(e.target);
     for (Node* t : targets)
         removeAllActionsFromTarget(t);
-    compact();
+    if (!updating_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    const Element* e = find(target);
-    if (!e) return nullptr;
-    for (auto& a : e->actions)
+    const size_t i = indexOf(target);
+    if (i == kNone) return nullptr;
+    for (auto& a : elements_[i].actions)
         if (a && a->getTag() == tag) return a.get();
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    const Element* e = find(target);
-    if (!e) return 0;
+    const size_t i = indexOf(target);
+    if (i == kNone) return 0;
+    const auto& actions = elements_[i].actions;
     return static_cast<size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [](auto& a) { return bool(a); }));
+        std::count_if(actions.begin(), actions.end(), [](auto& a) { return bool(a); }));
 }
 
 size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
-    const Element* e = find(target);
-    if (!e) return 0;
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(),
-                                             [tag](auto& a) { return a && a->getTag() == tag; }));
+    const size_t i = indexOf(target);
+    if (i == kNone) return 0;
+    const auto& actions = elements_[i].actions;
+    return static_cast<size_t>(
+        std::count_if(actions.begin(), actions.end(), [tag](auto& a) { return a && a->getTag() == tag; }));
 }
 
-void ActionManager::retire(Ptr<Action>& slot) {
+void ActionManager::retire(size_t element, Ptr<Action>& slot) {
     Ptr<Action> hold = std::move(slot);
     slot = nullptr;
-    needsCompact_ = true;
+    if (element != kNone) withEmptySlots_.push_back(element);
     hold->stop();
     // An action may be removed from inside its own step (a call that stops its node's actions): it must
     // outlive that step, so it is released only when the update is over.
     if (updating_) retired_.push_back(std::move(hold));
+}
+
+void ActionManager::measure(Element& e) {
+    ActionFootprint footprint;
+    for (const auto& a : e.actions)
+        if (a) a->addFootprint(footprint);
+    if (!e.actions.empty()) footprint.add(e.actions.data(), e.actions.size() * sizeof(e.actions[0]));
+    const auto line = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p) / kCacheLine; };
+    const std::uintptr_t lines = footprint.lo ? line(footprint.hi - 1) - line(footprint.lo) + 1 : 0;
+    e.storage = footprint.lo;
+    e.storageLines = lines <= kMostLinesAhead ? uint32_t(lines) : 0;
+}
+
+void ActionManager::fetchAhead(size_t i) const {
+    const Element& e = elements_[i];
+    // The node's first lines hold what a step reads of it (active, position) and what its draw reads next.
+    const char* node = reinterpret_cast<const char*>(e.target);
+    __builtin_prefetch(node);
+    __builtin_prefetch(node + kCacheLine);
+    for (uint32_t k = 0; k < e.storageLines; ++k)
+        __builtin_prefetch(e.storage + k * kCacheLine);
+}
+
+void ActionManager::detach(Element& e) {
+    byTarget_.erase(e.target);
+    e.target = nullptr;
+    e.actions.clear();
+    ++holes_;
 }
 
 void ActionManager::update(float dt) {
@@ -136,6 +164,9 @@ void ActionManager::update(float dt) {
     // An action's step may add elements and so move them all; every access goes through the index.
     const size_t count = elements_.size();
     for (size_t i = 0; i < count; ++i) {
+        // A tree whose step misses the caches waits on each pointer in turn; asked for early, its lines
+        // arrive together while the elements before it are stepped.
+        if (i + kElementsAhead < count) fetchAhead(i + kElementsAhead);
         Node* target = elements_[i].target;
         if (!target || !target->isActive()) continue;
         const size_t n = elements_[i].actions.size();
@@ -146,7 +177,7 @@ void ActionManager::update(float dt) {
             a->step(dt);
             Element& e = elements_[i];
             if (e.target && j < e.actions.size() && e.actions[j].get() == a && a->isDone())
-                retire(e.actions[j]);
+                retire(i, e.actions[j]);
         }
     }
     updating_ = false;
@@ -156,24 +187,30 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (!needsCompact_) return;
-    needsCompact_ = false;
-    size_t w = 0;
-    for (size_t i = 0; i < elements_.size(); ++i) {
+    for (const size_t i : withEmptySlots_) {
         Element& e = elements_[i];
         auto& acts = e.actions;
         acts.erase(std::remove_if(acts.begin(), acts.end(), [](auto& a) { return !a; }), acts.end());
-        if (!e.target || acts.empty()) {
-            if (e.target) byTarget_.erase(e.target);
-            continue;
-        }
+        // A target whose last action ended starts over at the end of the order when it runs another.
+        if (e.target && acts.empty())
+            detach(e);
+        else
+            measure(e);
+    }
+    withEmptySlots_.clear();
+    // Holes are squeezed out once they are half the array, so a removal costs a constant share of a pass.
+    if (holes_ == 0 || holes_ * 2 < elements_.size()) return;
+    size_t w = 0;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        if (!elements_[i].target) continue;
         if (w != i) {
-            elements_[w] = std::move(e);
+            elements_[w] = std::move(elements_[i]);
             byTarget_[elements_[w].target] = w;
         }
         ++w;
     }
     elements_.resize(w);
+    holes_ = 0;
 }
 
 } // namespace engine

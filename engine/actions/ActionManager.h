@@ -2,6 +2,7 @@
 #include "engine/actions/Action.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -28,22 +29,36 @@ public:
 
 private:
     struct Element {
-        Node* target = nullptr;
+        Node* target = nullptr; ///< null once the target has left: a hole until the array is squeezed
         ActionList<Ptr<Action>> actions; // beside the trees it runs
+        // The memory its actions' trees and its list occupy, fetched a few elements ahead of stepping;
+        // no lines when they lie too far apart for that to pay.
+        const char* storage = nullptr;
+        uint32_t storageLines = 0;
     };
-    /// The target's element, or null; valid until the next element is added.
-    Element* find(const Node* target);
-    const Element* find(const Node* target) const;
-    void compact();
+    static constexpr size_t kNone = size_t(-1);
+    /// Index of the target's element, or kNone.
+    size_t indexOf(const Node* target) const;
     /// Takes a removed action out of its slot; while stepping, it is kept alive until the step ends.
-    void retire(Ptr<Action>& slot);
+    void retire(size_t element, Ptr<Action>& slot);
+    /// Works out where the element's actions are stored.
+    static void measure(Element& e);
+    /// Asks for the memory element i's step will read, so it arrives while earlier elements are stepped.
+    void fetchAhead(size_t i) const;
+    /// Detaches an element from its target; its slot in the array stays until the next squeeze.
+    void detach(Element& e);
+    /// Drops emptied slots and elements; between steps only.
+    void compact();
 
     // Elements by value, in the order their targets' first actions started: stepping walks one array
     // instead of chasing a pointer per target.
     std::vector<Element> elements_;
     std::unordered_map<const Node*, size_t> byTarget_;
+    // What compact() has to look at, so removing costs what was removed and not a pass over every target:
+    // the elements that have emptied slots, and how many elements are holes.
+    std::vector<size_t> withEmptySlots_;
+    size_t holes_ = 0;
     bool updating_ = false;
-    bool needsCompact_ = false;
     std::vector<Ptr<Action>> retired_;
 };
 

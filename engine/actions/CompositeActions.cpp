@@ -8,18 +8,30 @@
 namespace engine {
 
 namespace {
-ActionList<Ptr<ActionInterval>> withoutNulls(const std::vector<Ptr<ActionInterval>>& actions,
-                                             const char* owner) {
-    ActionList<Ptr<ActionInterval>> kept;
-    kept.reserve(
-        size_t(std::count_if(actions.begin(), actions.end(), [](const auto& a) { return bool(a); })));
+size_t countNonNull(const std::vector<Ptr<ActionInterval>>& actions) {
+    return size_t(std::count_if(actions.begin(), actions.end(), [](const auto& a) { return bool(a); }));
+}
+
+// Hands each action to `keep` in order, skipping null ones with a log line. The kept actions go straight
+// into the container's own list, so no temporary list is left as a gap in the middle of the tree.
+template <class Keep>
+void forEachNonNull(const std::vector<Ptr<ActionInterval>>& actions, const char* owner, Keep keep) {
     for (const auto& a : actions) {
         if (a)
-            kept.push_back(a);
+            keep(a);
         else
             log(std::string(owner) + ": skipping a null action");
     }
-    return kept;
+}
+
+template <class T> void addListFootprint(ActionFootprint& footprint, const ActionList<T>& list) {
+    if (!list.empty()) footprint.add(list.data(), list.size() * sizeof(T));
+}
+
+void addChildrenFootprint(ActionFootprint& footprint, const ActionList<Ptr<ActionInterval>>& children) {
+    addListFootprint(footprint, children);
+    for (const auto& a : children)
+        a->addFootprint(footprint);
 }
 
 float fraction(double time, double duration) {
@@ -65,45 +77,44 @@ void TimelineAction::update(float t) {
 
 Ptr<Sequence> Sequence::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
     auto s = Ptr<Sequence>::adopt(new Sequence());
-    s->actions_ = withoutNulls(actions, "Sequence");
     double end = 0;
-    s->ends_.reserve(s->actions_.size());
-    for (const auto& a : s->actions_) {
+    s->children_.reserve(countNonNull(actions));
+    forEachNonNull(actions, "Sequence", [&](const Ptr<ActionInterval>& a) {
         end += a->getDuration();
-        s->ends_.push_back(end);
-    }
+        s->children_.push_back({a, end});
+    });
     s->initWithDuration(float(end));
     return s;
 }
 
 void Sequence::startWithTarget(Node* target) {
-    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    if (currentStarted_ && current_ < children_.size()) children_[current_].action->stop();
     current_ = 0;
     currentStarted_ = false;
     TimelineAction::startWithTarget(target);
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < actions_.size()) {
+    if (currentStarted_ && current_ < children_.size()) {
         currentStarted_ = false;
-        actions_[current_]->stop();
+        children_[current_].action->stop();
     }
     TimelineAction::stop();
 }
 
 void Sequence::advance(double time, bool completing) {
     const unsigned gen = generation();
-    while (current_ < actions_.size()) {
-        ActionInterval* a = actions_[current_];
+    while (current_ < children_.size()) {
+        ActionInterval* a = children_[current_].action;
         if (!currentStarted_) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        const bool last = current_ + 1 == actions_.size();
-        const bool done = last ? completing : time + kTimeEpsilon >= ends_[current_];
+        const bool last = current_ + 1 == children_.size();
+        const bool done = last ? completing : time + kTimeEpsilon >= children_[current_].end;
         if (!done) {
             // A zero-length child waits, untouched, until the time reaches it.
-            const double start = current_ == 0 ? 0.0 : ends_[current_ - 1];
+            const double start = current_ == 0 ? 0.0 : children_[current_ - 1].end;
             if (a->getDuration() > 0) a->update(fraction(time - start, a->getDuration()));
             return;
         }
@@ -115,11 +126,19 @@ void Sequence::advance(double time, bool completing) {
     }
 }
 
+void Sequence::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, sizeof(*this));
+    addListFootprint(footprint, children_);
+    for (const auto& c : children_)
+        c.action->addFootprint(footprint);
+}
+
 // Spawn --------------------------------------------------------------------------------------------
 
 Ptr<Spawn> Spawn::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
     auto s = Ptr<Spawn>::adopt(new Spawn());
-    s->actions_ = withoutNulls(actions, "Spawn");
+    s->actions_.reserve(countNonNull(actions));
+    forEachNonNull(actions, "Spawn", [&](const Ptr<ActionInterval>& a) { s->actions_.push_back(a); });
     float longest = 0;
     for (const auto& a : s->actions_)
         longest = std::max(longest, a->getDuration());
@@ -166,6 +185,12 @@ void Spawn::advance(double time, bool completing) {
         states_[i] = ChildState::Finished;
         a->stop();
     }
+}
+
+void Spawn::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, sizeof(*this));
+    addListFootprint(footprint, states_);
+    addChildrenFootprint(footprint, actions_);
 }
 
 // Repeat -------------------------------------------------------------------------------------------
@@ -217,6 +242,11 @@ void Repeat::advance(double time, bool completing) {
         ++finished_;
         inner_->stop();
     }
+}
+
+void Repeat::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, sizeof(*this));
+    inner_->addFootprint(footprint);
 }
 
 // RepeatForever ------------------------------------------------------------------------------------
@@ -276,4 +306,8 @@ void RepeatForever::step(float dt) {
     }
 }
 
+void RepeatForever::addFootprint(ActionFootprint& footprint) const {
+    footprint.add(this, sizeof(*this));
+    inner_->addFootprint(footprint);
+}
 } // namespace engine

@@ -42,15 +42,19 @@ public:
     static Ptr<Sequence> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
 
 private:
+    struct Child {
+        Ptr<ActionInterval> action;
+        double end; ///< seconds into the sequence at which it ends
+    };
     Sequence() = default;
-    ActionList<Ptr<ActionInterval>> actions_;
-    ActionList<double> ends_;
-    size_t current_ = 0;
+    ActionList<Child> children_; // each child beside its end: one list to read, not two
+    uint32_t current_ = 0;
     bool currentStarted_ = false;
 };
 
@@ -65,6 +69,7 @@ public:
     static Ptr<Spawn> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
@@ -83,6 +88,7 @@ public:
     static Ptr<Repeat> create(Lent<ActionInterval> action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
@@ -104,6 +110,7 @@ public:
     void stop() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
+    void addFootprint(ActionFootprint& footprint) const override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:

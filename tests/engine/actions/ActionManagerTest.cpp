@@ -3,6 +3,9 @@
 #include "engine/actions/Actions.h"
 #include "tests/engine/actions/RunningSceneTest.h"
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 using testsupport::RunningSceneTest;
 
@@ -115,6 +118,41 @@ TEST_F(ActionManagerTest, PausedAndDetachedNodesKeepTheirActionsWaiting) {
     scene->addChild(node);
     step(10);
     EXPECT_NEAR(node->getPositionX(), 20, 1e-3);
+}
+
+TEST_F(ActionManagerTest, TargetsStepInTheOrderTheirRunningActionsStarted) {
+    std::string trace;
+    auto recorder = [&trace](char name) {
+        return RepeatForever::create(CallFunc::create([&trace, name] { trace += name; }));
+    };
+    std::vector<Ptr<Node>> nodes;
+    std::vector<Action*> running;
+    for (char name = 'a'; name <= 'h'; ++name) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        running.push_back(nodes.back()->runAction(recorder(name)));
+    }
+    const auto stepped = [&] {
+        trace.clear();
+        step();
+        return trace;
+    };
+    EXPECT_EQ(stepped(), "abcdefgh");
+
+    nodes[1]->stopAllActions(); // run again: to the end
+    nodes[1]->runAction(recorder('b'));
+    nodes[2]->stopAction(running[2]);
+    nodes[2]->runAction(recorder('c'));
+    EXPECT_EQ(stepped(), "adefghbc");
+
+    for (int k : {0, 3, 5, 6}) // most leave: the rest keep their order
+        nodes[k]->stopAllActions();
+    nodes[0]->runAction(CallFunc::create([&trace] { trace += 'A'; })); // done on its first step
+    EXPECT_EQ(stepped(), "ehbcA");
+    EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 0u);
+    nodes[0]->runAction(recorder('a'));
+    nodes[3]->runAction(recorder('d'));
+    EXPECT_EQ(stepped(), "ehbcad");
 }
 
 } // namespace
