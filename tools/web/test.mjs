@@ -104,10 +104,11 @@ try {
     await shot(`run-${name}`);
   };
   const waitForGameOver = async (name, deathsBefore) => {
-    const values = await waitForStored("the game over", (v) => (v.DEATH_COUNT || 0) > deathsBefore, 90);
+    await waitForStored("the game over", (v) => (v.DEATH_COUNT || 0) > deathsBefore, 90);
     await sleep(2500);
     await shot(`game-over-${name}`);
-    return values;
+    // Read again: the death is counted when it happens, the best score only once the game over shows.
+    return stored();
   };
 
   // A first visit on a phone: the intro, the title, the tutorial, a run and its end.
@@ -129,9 +130,10 @@ try {
     await tap(0, 0.355); // the game over's "again"
     ends = await waitForGameOver("phone", ends.DEATH_COUNT);
   }
-  const best = ends.TOPSCORE;
-  if (!(best > 0)) fail(`no best score was stored after ${ends.DEATH_COUNT} runs`);
   await sleep(1000); // the store is written back to the browser's storage after each change
+  // As stored just before the reload: on a loaded machine the game over may show later than the sleeps.
+  const best = (await stored()).TOPSCORE;
+  if (!(best > 0)) fail(`no best score was stored after ${ends.DEATH_COUNT} runs`);
 
   // The same browser as a laptop: the reload keeps the best score and skips the intro.
   await open(laptop);
