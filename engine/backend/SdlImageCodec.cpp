@@ -1,6 +1,7 @@
 // Image decoding and encoding through SDL2_image.
 #include "engine/backend/ImageCodec.h"
 #include "engine/backend/ImageHeader.h"
+#include "engine/backend/PngEncoder.h"
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
@@ -136,7 +137,7 @@ Image decodeImage(const std::string& bytes) {
 }
 
 bool savePng(const Image& image, const std::string& path) {
-    return saveEncoded(image, path, [](SDL_Surface* s, SDL_RWops* out) { return IMG_SavePNG_RW(s, out, 0); });
+    return saveEncoded(image, path, encodePng);
 }
 
 bool saveJpg(const Image& image, const std::string& path, int quality) {

@@ -37,9 +37,9 @@ void returnLargeBlocksWhenFreed() {
 #endif
 }
 
-// Every texture uploaded stays, and the last image handed out is resident twice for a moment (decoded and
+// Every texture uploaded stays, and each image handed out is resident twice for a moment (decoded and
 // uploaded). Were the largest image the last one, that moment would hold all the other textures as well:
-// start-up's peak. Handed out largest first, the peak is the textures themselves and a small image.
+// start-up's peak. Handed out largest first, it holds only the few images decoding beside it.
 std::vector<size_t> largestFirst(const std::vector<std::optional<std::string>>& bytes) {
     std::vector<uint64_t> pixels(bytes.size(), 0);
     for (size_t i = 0; i < bytes.size(); ++i)
