@@ -3,9 +3,13 @@
 // uploads each as soon as it is decoded, opens the audio device beside the decoding (closing it on that
 // thread when it fails, as the game does), creates the window and renderer (or the off-screen target),
 // draws one frame (one tinted picture over all of it, as the game's first frame is its tinted sky) and
-// presents it; headless, it writes that frame as a PNG, as the game's first frame there is a screenshot.
+// presents it; headless, it writes that frame as a PNG, as the game's first frame there is a screenshot,
+// with the game's own PNG writer (libpng at its fastest level and one row filter): SDL_image's writer
+// takes four times as long, and a floor that wrote its file slower than the game would flatter it.
 //
 //   brumblet_startup_floor [--headless] [--shot FILE] --threads N IMAGE...
+#include "engine/backend/PngEncoder.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -134,7 +138,11 @@ int main(int argc, char** argv) {
         SDL_RenderCopy(renderer, textures.front(), nullptr, nullptr);
     }
     SDL_RenderPresent(renderer);
-    if (headless) IMG_SavePNG(target, shot.c_str());
+    if (headless) {
+        SDL_RWops* out = SDL_RWFromFile(shot.c_str(), "wb");
+        if (!out || engine::encodePng(target, out) != 0) return 1;
+        SDL_RWclose(out);
+    }
     std::printf("%zu textures\n", textures.size());
     if (audio.joinable()) audio.join();
     return 0;

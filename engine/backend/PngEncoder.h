@@ -1,5 +1,6 @@
 #pragma once
-// For code inside engine/backend only: the PNG writer behind savePng, one per platform.
+// For code inside engine/backend only (and the start-up floor, which writes its frame the same way): the
+// PNG writer behind savePng, one per platform.
 
 struct SDL_Surface;
 struct SDL_RWops;

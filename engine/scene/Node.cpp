@@ -158,11 +158,6 @@ void Node::setLocalZOrder(int z) {
 
 // Geometry ----------------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) {
-    position_ = p;
-    if (transformDirt_ == kClean) transformDirt_ = kMoved;
-}
-
 void Node::setAnchorPoint(const Vec2& a) {
     anchor_ = a;
     markTransformDirty();

@@ -51,7 +51,11 @@ public:
     const std::string& getName() const { return name_; }
 
     // Geometry ------------------------------------------------------------------------------------
-    virtual void setPosition(const Vec2& p);
+    void setPosition(const Vec2& p) {
+        // Inline: games move many nodes a step. Only the translation needs working out again.
+        position_ = p;
+        if (transformDirt_ == kClean) transformDirt_ = kMoved;
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
@@ -195,10 +199,19 @@ private:
     void sortChildren() const;
     void detachChild(size_t index, bool cleanup);
 
-    // What a frame reads of every node (drawing, stepping its actions) comes first, so a sprite's visit
-    // touches two or three cache lines; the rest follows. A moved node's visit reads the first line and
-    // the transform with the position beside it; a turned or scaled one reads on into the third.
-    int localZOrder_ = 0;
+    // What a frame reads of a node (drawing, stepping its actions) comes last, right before what a
+    // subclass such as a sprite adds for its drawing, so a moved sprite's visit reads about a hundred
+    // bytes in a row: two cache lines, or three when they straddle one. The vtable pointer and the
+    // fields read seldom take the first line.
+    int tag_ = -1;
+    Node* parent_ = nullptr;
+    uint64_t orderOfArrival_ = 0;
+    std::string name_;
+    Vec2 anchor_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    mutable float trigRotation_ = 0, trigCos_ = 1, trigSin_ = 0;
+
     mutable std::vector<Ptr<Node>> children_;
     mutable TransformDirt transformDirt_ = kReshaped;
     mutable bool childrenSorted_ = true;
@@ -209,21 +222,13 @@ private:
     uint8_t opacity_ = 255;
     Color3B color_;
     bool plainSprite_ = false;
+    bool mainButton_ = false;
     Vec2 position_;
     mutable AffineTransform transform_;
     // The turned and scaled anchor (the part of the translation that does not come from the position).
     mutable Vec2 anchorTerm_;
     Size contentSize_;
-    Vec2 anchor_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
-    mutable float trigRotation_ = 0, trigCos_ = 1, trigSin_ = 0;
-
-    bool mainButton_ = false;
-    int tag_ = -1;
-    Node* parent_ = nullptr;
-    uint64_t orderOfArrival_ = 0;
-    std::string name_;
+    int localZOrder_ = 0;
 };
 
 /// Tag value of nodes and actions that were not given one.

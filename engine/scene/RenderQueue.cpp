@@ -32,7 +32,8 @@ void RenderQueue::updateCulling() {
 
 void RenderQueue::grow() {
     const size_t capacity = std::max<size_t>(256, capacity_ * 2);
-    auto bigger = std::make_unique_for_overwrite<Vertex[]>(capacity);
+    // Left unset (not std::make_unique, which would zero it): every vertex is written before it is read.
+    std::unique_ptr<Vertex[]> bigger(new Vertex[capacity]);
     std::copy(vertices_.get(), vertices_.get() + used_, bigger.get());
     vertices_ = std::move(bigger);
     capacity_ = capacity;

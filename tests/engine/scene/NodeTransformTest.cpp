@@ -34,6 +34,45 @@ TEST_P(NodeTransform, BoundingBoxInParentSpace) {
     EXPECT_NEAR(b.size.height, c.expected.size.height, 1e-3) << c.name;
 }
 
+// A node that only moved keeps its cached turn, scale and anchor and works out its translation again: it
+// must hold exactly the transform of a node set up where it now stands, whatever changed in between.
+TEST_P(NodeTransform, MovedNodeMatchesOneBuiltWhereItStands) {
+    const BoxCase& c = GetParam();
+    for (bool ignoreAnchor : {false, true}) {
+        // Placed first, so a fresh node's transform is built from scratch by what follows.
+        auto setUp = [&](Node& n, Vec2 at, float rotation) {
+            n.setPosition(at);
+            n.setContentSize(Size(40, 20));
+            n.setIgnoreAnchorPointForPosition(ignoreAnchor);
+            n.setAnchorPoint(c.anchor);
+            n.setScale(c.scaleX, c.scaleY);
+            n.setRotation(rotation);
+        };
+        auto expectBuiltAt = [&](const Node& moved, Vec2 at, float rotation, const char* step) {
+            auto fresh = Node::create();
+            setUp(*fresh, at, rotation);
+            const AffineTransform& m = moved.getNodeToParentTransform();
+            const AffineTransform& f = fresh->getNodeToParentTransform();
+            const float got[] = {m.a, m.b, m.c, m.d, m.tx, m.ty}, want[] = {f.a, f.b, f.c, f.d, f.tx, f.ty};
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(got[k], want[k])
+                    << c.name << ", " << step << ", term " << k << (ignoreAnchor ? ", anchor ignored" : "");
+        };
+        auto n = Node::create();
+        setUp(*n, c.position, c.rotation);
+        n->getNodeToParentTransform();
+        const Vec2 second = c.position + Vec2(37.3f, -12.9f), third = Vec2(-0.7f, 1234.5f);
+        n->setPosition(second);
+        expectBuiltAt(*n, second, c.rotation, "moved");
+        n->setPosition(third);
+        n->setRotation(c.rotation + 10);
+        n->setPosition(second);
+        expectBuiltAt(*n, second, c.rotation + 10, "moved, turned and moved back");
+        n->setPosition(third);
+        expectBuiltAt(*n, third, c.rotation + 10, "moved after the turn");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, NodeTransform,
     ::testing::Values(BoxCase{"plain", {100, 50}, {0, 0}, 1, 1, 0, {100, 50, 40, 20}},

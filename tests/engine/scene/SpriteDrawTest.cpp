@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -74,6 +76,74 @@ TEST_F(SpriteDraw, NeighboursSharingATextureShareADrawCall) {
     Director::getInstance()->visitScene(q);
     EXPECT_EQ(q.quadCount(), 52u);
     EXPECT_EQ(q.batchCount(), 3u);
+}
+
+// A sprite subclass that counts its draws and otherwise draws as a sprite: unlike a plain sprite, it is
+// drawn through its visit and draw.
+class CountingSprite : public Sprite {
+public:
+    void draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override {
+        ++draws;
+        Sprite::draw(queue, nodeToWorld, displayedOpacity);
+    }
+    int draws = 0;
+};
+
+// Sprites of every z-order under a turned, scaled and faded parent, one hidden, one with a child of its
+// own; each sprite turned, scaled, tinted or mirrored its own way. Returns the parent.
+template <class SpriteKind> Ptr<Node> spriteTree(Texture2D* texture, std::vector<SpriteKind*>& made) {
+    auto parent = Node::create();
+    parent->setPosition(50, 45);
+    parent->setRotation(30);
+    parent->setScale(1.5f, 0.75f);
+    parent->setOpacity(200);
+    auto add = [&](Node* to, int z, Vec2 at) {
+        auto s = makeInit<SpriteKind>();
+        s->setTexture(texture);
+        s->setPosition(at);
+        s->setRotation(float(z) * 25);
+        s->setScale(4 + float(z));
+        s->setOpacity(static_cast<uint8_t>(150 + z * 20));
+        s->setColor(Color3B(255, static_cast<uint8_t>(100 + z * 30), 255));
+        s->setFlippedX(z % 2 != 0);
+        to->addChild(s, z);
+        made.push_back(s.get());
+        return s.get();
+    };
+    for (int z : {1, -2, 0, -1, 2})
+        add(parent.get(), z, Vec2(float(z) * 6, float(z) * -4));
+    add(parent.get(), 0, Vec2(3, 3))->setVisible(false);
+    add(made[0], -1, Vec2(2, 2));
+    return parent;
+}
+
+TEST_F(SpriteDraw, PlainSpritesDrawAsTheirVisitAndDrawWould) {
+    Scene* scene = runEmptyScene();
+    auto tex = quadrants();
+    std::vector<Sprite*> plain;
+    std::vector<CountingSprite*> counting;
+    auto drawn = [&](Ptr<Node> tree) {
+        scene->addChild(tree);
+        RenderQueue q;
+        Director::getInstance()->visitScene(q);
+        tree->removeFromParent();
+        return std::vector<Vertex>(q.vertices().begin(), q.vertices().end());
+    };
+    const std::vector<Vertex> fast = drawn(spriteTree(tex.get(), plain));
+    const std::vector<Vertex> general = drawn(spriteTree(tex.get(), counting));
+    ASSERT_EQ(fast.size(), 6u * 4) << "every shown sprite and the child of one";
+    ASSERT_EQ(general.size(), fast.size());
+    for (size_t k = 0; k < fast.size(); ++k) {
+        EXPECT_EQ(fast[k].x, general[k].x) << "vertex " << k;
+        EXPECT_EQ(fast[k].y, general[k].y) << "vertex " << k;
+        EXPECT_EQ(fast[k].u, general[k].u) << "vertex " << k;
+        EXPECT_EQ(fast[k].v, general[k].v) << "vertex " << k;
+        EXPECT_EQ(fast[k].color, general[k].color) << "vertex " << k;
+    }
+    int draws = 0;
+    for (const CountingSprite* s : counting)
+        draws += s->draws;
+    EXPECT_EQ(draws, 6) << "a subclass's own draw is called for each shown one";
 }
 
 TEST_F(SpriteDraw, MissingFrameGivesAnEmptySpriteNotACrash) {
