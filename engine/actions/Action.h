@@ -19,8 +19,9 @@ public:
     static void* operator new(std::size_t bytes, std::align_val_t align) {
         return ::operator new(bytes, align);
     }
-    static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
-        ::operator delete(p, bytes, align);
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+        // Unsized: clang provides the sized form only with -fsized-deallocation.
+        ::operator delete(p, align);
     }
 
     /// Binds the action to its target and captures the start state.

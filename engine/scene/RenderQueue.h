@@ -90,7 +90,9 @@ private:
     // This runs for every quad of every frame, so it compares the corners' least and greatest
     // coordinates instead of each corner with each edge.
     static bool whollyOutside(const Corners& q, const CullRect& r) {
-        return allBeyond(q.x, r.x0, r.x1) | allBeyond(q.y, r.y0, r.y1);
+        const bool beyondInX = allBeyond(q.x, r.x0, r.x1);
+        const bool beyondInY = allBeyond(q.y, r.y0, r.y1);
+        return beyondInX | beyondInY;
     }
     // True when all four values lie below `low` or all lie above `high`, exactly as comparing each value
     // with both would say, for infinities and NaN too: a NaN among the values, or both infinities,
