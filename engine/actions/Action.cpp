@@ -12,17 +12,6 @@ void Action::stop() {
 }
 void Action::update(float) {}
 
-void ActionFootprint::add(const void* p, std::size_t bytes) {
-    const char* from = static_cast<const char*>(p);
-    if (!lo || from < lo) lo = from;
-    if (!hi || from + bytes > hi) hi = from + bytes;
-}
-
-void Action::addFootprint(ActionFootprint& footprint) const {
-    // A leaf's state fits in about a cache line; containers add their own size and their children.
-    footprint.add(this, 64);
-}
-
 bool ActionInterval::initWithDuration(float d) {
     setDuration(std::max(0.0f, d));
     return true;

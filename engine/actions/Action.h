@@ -9,14 +9,6 @@ namespace engine {
 
 class Node;
 
-/// Where an action tree is stored: the span of memory its parts occupy, so it can be fetched ahead of use.
-struct ActionFootprint {
-    const char* lo = nullptr;
-    const char* hi = nullptr;
-    /// Widens the span to cover `bytes` at `p`.
-    void add(const void* p, std::size_t bytes);
-};
-
 /// Something that changes a node over time. The action manager steps it with the frame's dt until done.
 class Action : public Ref {
 public:
@@ -42,8 +34,6 @@ public:
     virtual void step(float dt) = 0;
     /// Applies progress t in [0, 1] (interval actions).
     virtual void update(float t);
-    /// Adds where this action and the actions it runs are stored.
-    virtual void addFootprint(ActionFootprint& footprint) const;
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }

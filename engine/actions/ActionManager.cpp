@@ -6,14 +6,6 @@
 
 namespace engine {
 
-namespace {
-constexpr std::size_t kCacheLine = 64;
-// How far ahead trees are fetched: enough elements to cover a miss to memory at a few ns a step.
-constexpr std::size_t kElementsAhead = 8;
-// A tree spread wider than this (built in pieces, or very large) is not fetched ahead.
-constexpr std::uintptr_t kMostLinesAhead = 12;
-} // namespace
-
 ActionManager::~ActionManager() {
     removeAll();
 }
@@ -32,7 +24,6 @@ void ActionManager::addAction(Action* action, Node* target) {
         elements_.push_back(Element{target, {}});
     }
     elements_[i].actions.push_back(Ptr<Action>::share(action));
-    measure(elements_[i]);
     // Starting may add actions to other targets (and move the elements): nothing of them is used after this.
     action->startWithTarget(target);
 }
@@ -130,27 +121,6 @@ void ActionManager::retire(size_t element, Ptr<Action>& slot) {
     if (updating_) retired_.push_back(std::move(hold));
 }
 
-void ActionManager::measure(Element& e) {
-    ActionFootprint footprint;
-    for (const auto& a : e.actions)
-        if (a) a->addFootprint(footprint);
-    if (!e.actions.empty()) footprint.add(e.actions.data(), e.actions.size() * sizeof(e.actions[0]));
-    const auto line = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p) / kCacheLine; };
-    const std::uintptr_t lines = footprint.lo ? line(footprint.hi - 1) - line(footprint.lo) + 1 : 0;
-    e.storage = footprint.lo;
-    e.storageLines = lines <= kMostLinesAhead ? uint32_t(lines) : 0;
-}
-
-void ActionManager::fetchAhead(size_t i) const {
-    const Element& e = elements_[i];
-    // The node's first lines hold what a step reads of it (active, position) and what its draw reads next.
-    const char* node = reinterpret_cast<const char*>(e.target);
-    __builtin_prefetch(node);
-    __builtin_prefetch(node + kCacheLine);
-    for (uint32_t k = 0; k < e.storageLines; ++k)
-        __builtin_prefetch(e.storage + k * kCacheLine);
-}
-
 void ActionManager::detach(Element& e) {
     byTarget_.erase(e.target);
     e.target = nullptr;
@@ -164,9 +134,6 @@ void ActionManager::update(float dt) {
     // An action's step may add elements and so move them all; every access goes through the index.
     const size_t count = elements_.size();
     for (size_t i = 0; i < count; ++i) {
-        // A tree whose step misses the caches waits on each pointer in turn; asked for early, its lines
-        // arrive together while the elements before it are stepped.
-        if (i + kElementsAhead < count) fetchAhead(i + kElementsAhead);
         Node* target = elements_[i].target;
         if (!target || !target->isActive()) continue;
         const size_t n = elements_[i].actions.size();
@@ -192,10 +159,7 @@ void ActionManager::compact() {
         auto& acts = e.actions;
         acts.erase(std::remove_if(acts.begin(), acts.end(), [](auto& a) { return !a; }), acts.end());
         // A target whose last action ended starts over at the end of the order when it runs another.
-        if (e.target && acts.empty())
-            detach(e);
-        else
-            measure(e);
+        if (e.target && acts.empty()) detach(e);
     }
     withEmptySlots_.clear();
     // Holes are squeezed out once they are half the array, so a removal costs a constant share of a pass.

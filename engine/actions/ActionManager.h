@@ -2,7 +2,6 @@
 #include "engine/actions/Action.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -31,20 +30,12 @@ private:
     struct Element {
         Node* target = nullptr; ///< null once the target has left: a hole until the array is squeezed
         ActionList<Ptr<Action>> actions; // beside the trees it runs
-        // The memory its actions' trees and its list occupy, fetched a few elements ahead of stepping;
-        // no lines when they lie too far apart for that to pay.
-        const char* storage = nullptr;
-        uint32_t storageLines = 0;
     };
     static constexpr size_t kNone = size_t(-1);
     /// Index of the target's element, or kNone.
     size_t indexOf(const Node* target) const;
     /// Takes a removed action out of its slot; while stepping, it is kept alive until the step ends.
     void retire(size_t element, Ptr<Action>& slot);
-    /// Works out where the element's actions are stored.
-    static void measure(Element& e);
-    /// Asks for the memory element i's step will read, so it arrives while earlier elements are stepped.
-    void fetchAhead(size_t i) const;
     /// Detaches an element from its target; its slot in the array stays until the next squeeze.
     void detach(Element& e);
     /// Drops emptied slots and elements; between steps only.

@@ -24,16 +24,6 @@ void forEachNonNull(const std::vector<Ptr<ActionInterval>>& actions, const char*
     }
 }
 
-template <class T> void addListFootprint(ActionFootprint& footprint, const ActionList<T>& list) {
-    if (!list.empty()) footprint.add(list.data(), list.size() * sizeof(T));
-}
-
-void addChildrenFootprint(ActionFootprint& footprint, const ActionList<Ptr<ActionInterval>>& children) {
-    addListFootprint(footprint, children);
-    for (const auto& a : children)
-        a->addFootprint(footprint);
-}
-
 float fraction(double time, double duration) {
     return duration > 0 ? float(time / duration) : 1.0f;
 }
@@ -126,13 +116,6 @@ void Sequence::advance(double time, bool completing) {
     }
 }
 
-void Sequence::addFootprint(ActionFootprint& footprint) const {
-    footprint.add(this, sizeof(*this));
-    addListFootprint(footprint, children_);
-    for (const auto& c : children_)
-        c.action->addFootprint(footprint);
-}
-
 // Spawn --------------------------------------------------------------------------------------------
 
 Ptr<Spawn> Spawn::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
@@ -187,12 +170,6 @@ void Spawn::advance(double time, bool completing) {
     }
 }
 
-void Spawn::addFootprint(ActionFootprint& footprint) const {
-    footprint.add(this, sizeof(*this));
-    addListFootprint(footprint, states_);
-    addChildrenFootprint(footprint, actions_);
-}
-
 // Repeat -------------------------------------------------------------------------------------------
 
 Ptr<Repeat> Repeat::create(Lent<ActionInterval> action, unsigned times) {
@@ -242,11 +219,6 @@ void Repeat::advance(double time, bool completing) {
         ++finished_;
         inner_->stop();
     }
-}
-
-void Repeat::addFootprint(ActionFootprint& footprint) const {
-    footprint.add(this, sizeof(*this));
-    inner_->addFootprint(footprint);
 }
 
 // RepeatForever ------------------------------------------------------------------------------------
@@ -306,8 +278,4 @@ void RepeatForever::step(float dt) {
     }
 }
 
-void RepeatForever::addFootprint(ActionFootprint& footprint) const {
-    footprint.add(this, sizeof(*this));
-    inner_->addFootprint(footprint);
-}
 } // namespace engine

@@ -42,7 +42,6 @@ public:
     static Ptr<Sequence> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
@@ -69,7 +68,6 @@ public:
     static Ptr<Spawn> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
@@ -88,7 +86,6 @@ public:
     static Ptr<Repeat> create(Lent<ActionInterval> action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void addFootprint(ActionFootprint& footprint) const override;
 
 protected:
     void advance(double time, bool completing) override;
@@ -110,7 +107,6 @@ public:
     void stop() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
-    void addFootprint(ActionFootprint& footprint) const override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:

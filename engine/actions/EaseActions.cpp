@@ -13,11 +13,6 @@ constexpr float kBackOvershoot = 1.70158f;
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 } // namespace
 
-void ActionEase::addFootprint(ActionFootprint& footprint) const {
-    footprint.add(this, sizeof(*this));
-    inner_->addFootprint(footprint);
-}
-
 bool ActionEase::initWithAction(Lent<ActionInterval> inner) {
     if (!inner) {
         log("ease: null inner action");

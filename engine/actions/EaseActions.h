@@ -9,7 +9,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    void addFootprint(ActionFootprint& footprint) const override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 protected:

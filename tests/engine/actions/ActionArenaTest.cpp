@@ -76,4 +76,22 @@ TEST_F(ActionArenaTest, BlocksGoBackWhenTheirActionsAreGone) {
     EXPECT_LE(actionArena::blocksHeld(), before + 1);
 }
 
+// Pieces are packed at 8 bytes; an action that asks for more gets it.
+class alignas(64) WideAction : public ActionInterval {
+public:
+    float lanes[16] = {};
+};
+
+TEST_F(ActionArenaTest, AnActionThatNeedsMoreAlignmentStillGetsIt) {
+    std::vector<Ptr<Action>> kept;
+    for (int i = 0; i < 8; ++i) {
+        kept.push_back(MoveBy::create(0.1f, Vec2(1, 0))); // 56 bytes: the next piece starts off 16
+        kept.push_back(Ptr<Action>::adopt(new WideAction()));
+        EXPECT_EQ(address(kept.back().get()) % 64, 0u);
+    }
+    node->runAction(kept.back());
+    step();
+    EXPECT_EQ(kept.back()->getReferenceCount(), 1); // done at once and let go; freed with the list
+}
+
 } // namespace
