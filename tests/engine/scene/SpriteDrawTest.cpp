@@ -122,15 +122,18 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsTheirVisitAndDrawWould) {
     auto tex = quadrants();
     std::vector<Sprite*> plain;
     std::vector<CountingSprite*> counting;
-    auto drawn = [&](Ptr<Node> tree) {
+    auto drawn = [&](Node* tree) {
         scene->addChild(tree);
         RenderQueue q;
         Director::getInstance()->visitScene(q);
         tree->removeFromParent();
         return std::vector<Vertex>(q.vertices().begin(), q.vertices().end());
     };
-    const std::vector<Vertex> fast = drawn(spriteTree(tex.get(), plain));
-    const std::vector<Vertex> general = drawn(spriteTree(tex.get(), counting));
+    // Held for the whole test: the lists point into them.
+    const Ptr<Node> plainTree = spriteTree(tex.get(), plain);
+    const Ptr<Node> countingTree = spriteTree(tex.get(), counting);
+    const std::vector<Vertex> fast = drawn(plainTree);
+    const std::vector<Vertex> general = drawn(countingTree);
     ASSERT_EQ(fast.size(), 6u * 4) << "every shown sprite and the child of one";
     ASSERT_EQ(general.size(), fast.size());
     for (size_t k = 0; k < fast.size(); ++k) {
