@@ -15,7 +15,7 @@ struct Vertex {
     float u, v;
 };
 
-enum class BlendMode { Alpha, Additive };
+enum class BlendMode : uint8_t { Alpha, Additive };
 
 /// Opaque texture owned by a backend.
 using TextureHandle = void*;

@@ -71,6 +71,8 @@ void Node::insertChild(Node* child, int localZOrder) {
     children_.push_back(Ptr<Node>::share(child));
     child->parent_ = this;
     child->plainSprite_ = child->drawsAsPlainSprite();
+    child->drawnInline_ = child->plainSprite_ && child->children_.empty();
+    drawnInline_ = false;
     child->markTransformDirty();
     onChildOrderChanged();
     if (running_) {
@@ -85,6 +87,7 @@ void Node::detachChild(size_t index, bool cleanupChild) {
     if (cleanupChild) child->cleanup();
     child->parent_ = nullptr;
     children_.erase(children_.begin() + static_cast<long>(index));
+    if (children_.empty()) drawnInline_ = plainSprite_;
 }
 
 void Node::removeChild(Node* child, bool cleanupChild) {
@@ -107,6 +110,7 @@ void Node::removeAllChildren() {
 void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
     auto old = std::move(children_);
     children_.clear();
+    drawnInline_ = plainSprite_;
     for (auto& c : old) {
         if (c->running_) c->onExit();
         if (cleanupChildren) c->cleanup();
@@ -346,6 +350,16 @@ void Node::update(float) {}
 
 // Drawing -----------------------------------------------------------------------------------------
 
+// Inlined into the child loop, which then keeps the parent's state in registers from child to child.
+[[gnu::always_inline]] inline void Node::visitChild(Node& child, RenderQueue& queue,
+                                                    const AffineTransform& world, uint8_t displayed) {
+    // A plain sprite without children is drawn here, inline, instead of through its visit and draw.
+    if (child.drawnInline_)
+        static_cast<Sprite&>(child).visitAsLeaf(queue, world, displayed);
+    else
+        child.visit(queue, world, displayed);
+}
+
 void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
     AffineTransform world;
     uint8_t displayed = 0;
@@ -356,20 +370,19 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
         return;
     }
     sortChildrenIfNeeded();
-    size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+    // Children below z 0, then this node's own picture, then the rest; one loop, so the inline drawing
+    // of plain sprites is compiled once, into it.
+    bool drawnSelf = false;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!drawnSelf && children_[i]->localZOrder_ >= 0) {
+            draw(queue, world, displayed);
+            drawnSelf = true;
+            // The picture may have changed the children; go on with whatever is at this place now.
+            if (i >= children_.size()) break;
+        }
         visitChild(*children_[i], queue, world, displayed);
-    draw(queue, world, displayed);
-    for (; i < children_.size(); ++i)
-        visitChild(*children_[i], queue, world, displayed);
-}
-
-void Node::visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed) {
-    // A plain sprite without children is drawn here, inline, instead of through its visit and draw.
-    if (child.plainSprite_ && child.children_.empty())
-        static_cast<Sprite&>(child).visitAsLeaf(queue, world, displayed);
-    else
-        child.visit(queue, world, displayed);
+    }
+    if (!drawnSelf) draw(queue, world, displayed);
 }
 
 void Node::draw(RenderQueue&, const AffineTransform&, uint8_t) {}

@@ -199,10 +199,7 @@ private:
     void sortChildren() const;
     void detachChild(size_t index, bool cleanup);
 
-    // What a frame reads of a node (drawing, stepping its actions) comes last, right before what a
-    // subclass such as a sprite adds for its drawing, so a moved sprite's visit reads about a hundred
-    // bytes in a row: two cache lines, or three when they straddle one. The vtable pointer and the
-    // fields read seldom take the first line.
+    // Seldom read while drawing: identity, hierarchy, the parts of the transform a move keeps.
     int tag_ = -1;
     Node* parent_ = nullptr;
     uint64_t orderOfArrival_ = 0;
@@ -211,24 +208,30 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     mutable float trigRotation_ = 0, trigCos_ = 1, trigSin_ = 0;
-
     mutable std::vector<Ptr<Node>> children_;
-    mutable TransformDirt transformDirt_ = kReshaped;
+    int localZOrder_ = 0;
     mutable bool childrenSorted_ = true;
-    bool visible_ = true;
-    bool ignoreAnchorForPosition_ = false;
     bool running_ = false;
     bool paused_ = false;
-    uint8_t opacity_ = 255;
-    Color3B color_;
-    bool plainSprite_ = false;
     bool mainButton_ = false;
-    Vec2 position_;
-    mutable AffineTransform transform_;
+
+    // What moving and drawing a node read, in one cache line of its own that a sprite's own drawing
+    // fields complete: moving and drawing a plain sprite touch this line and no other of the node. The
+    // line is full; a new field belongs among those above.
+    alignas(64) Vec2 position_;
     // The turned and scaled anchor (the part of the translation that does not come from the position).
     mutable Vec2 anchorTerm_;
+    mutable AffineTransform transform_;
     Size contentSize_;
-    int localZOrder_ = 0;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    mutable TransformDirt transformDirt_ = kReshaped;
+    bool visible_ : 1 = true;
+    bool ignoreAnchorForPosition_ : 1 = false;
+    // Exactly a Sprite (decided when added to a parent), and of those the ones without children, which
+    // the parent's child loop draws itself.
+    bool plainSprite_ : 1 = false;
+    bool drawnInline_ : 1 = false;
 };
 
 /// Tag value of nodes and actions that were not given one.

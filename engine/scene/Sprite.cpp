@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// A sprite's own drawing fields sit in the room left at the end of the node's drawing line, so moving
+// and drawing a plain sprite read one cache line of it.
+static_assert(sizeof(Sprite) == sizeof(Node), "a sprite's fields no longer fit the node's last line");
+
 Ptr<Sprite> Sprite::create() {
     return makeInit<Sprite>();
 }

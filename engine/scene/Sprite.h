@@ -62,9 +62,10 @@ private:
                         Color4B(getColor(), displayedOpacity), blend_);
     }
 
-    Ptr<SpriteFrame> frame_;
-    bool flipX_ = false, flipY_ = false;
+    // Placed in the room the node leaves at the end of its drawing line, which they complete.
+    bool flipX_ : 1 = false, flipY_ : 1 = false;
     BlendMode blend_ = BlendMode::Alpha;
+    Ptr<SpriteFrame> frame_;
 };
 
 } // namespace engine

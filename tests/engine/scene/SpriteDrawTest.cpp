@@ -149,6 +149,29 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsTheirVisitAndDrawWould) {
     EXPECT_EQ(draws, 6) << "a subclass's own draw is called for each shown one";
 }
 
+TEST_F(SpriteDraw, ASpriteDrawsItsChildrenForAsLongAsItHasAny) {
+    Scene* scene = runEmptyScene();
+    auto tex = quadrants();
+    auto sprite = Sprite::createWithTexture(tex);
+    scene->addChild(sprite);
+    auto quads = [] {
+        RenderQueue q;
+        Director::getInstance()->visitScene(q);
+        return q.quadCount();
+    };
+    auto first = Sprite::createWithTexture(tex);
+    auto second = Sprite::createWithTexture(tex);
+    sprite->addChild(first);
+    sprite->addChild(second);
+    EXPECT_EQ(quads(), 3u);
+    sprite->removeChild(first);
+    EXPECT_EQ(quads(), 2u) << "the child left is still drawn";
+    sprite->removeAllChildren();
+    EXPECT_EQ(quads(), 1u);
+    sprite->addChild(first);
+    EXPECT_EQ(quads(), 2u);
+}
+
 TEST_F(SpriteDraw, MissingFrameGivesAnEmptySpriteNotACrash) {
     auto s = Sprite::createWithSpriteFrameName("no-such-frame.png");
     ASSERT_TRUE(s);
