@@ -90,6 +90,9 @@ private:
     // This runs for every quad of every frame, so it compares the corners' least and greatest
     // coordinates instead of each corner with each edge.
     static bool whollyOutside(const Corners& q, const CullRect& r) {
+        // Nearly every quad drawn has its first corner inside, and then no edge has all four beyond it
+        // (a corner that is not a number is inside nothing): four comparisons instead of the whole test.
+        if ((q.x[0] >= r.x0) & (q.x[0] <= r.x1) & (q.y[0] >= r.y0) & (q.y[0] <= r.y1)) return false;
         const bool beyondInX = allBeyond(q.x, r.x0, r.x1);
         const bool beyondInY = allBeyond(q.y, r.y0, r.y1);
         return beyondInX | beyondInY;

@@ -107,6 +107,8 @@ TEST(RenderQueueCull, NonFiniteCornersAreJudgedCornerByCorner) {
     const Case cases[] = {
         {"inside", {10, 20, 10, 20}, {10, 10, 20, 20}, true},
         {"left of the target", {-30, -20, -30, -20}, {10, 10, 20, 20}, false},
+        {"above the target, across its width", {10, 20, 10, 20}, {500, 500, 510, 510}, false},
+        {"one corner on the left edge, the rest left", {0, -20, -30, -20}, {10, 10, 20, 20}, true},
         {"one corner not a number, the rest left", {kNaN, -20, -30, -20}, {10, 10, 20, 20}, true},
         {"one corner not a number, inside", {kNaN, 20, 10, 20}, {10, 10, 20, 20}, true},
         {"x not a number, all above", {10, 20, 10, 20}, {500, 500, kNaN, 500}, true},
