@@ -2,6 +2,7 @@
 // reads their sizes before must see the decoded sizes, and the first frame drawn must be the very frame
 // decoding at once gives.
 #include "app/AppDelegate.h"
+#include "engine/backend/Platform.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MainLoop.h"
 #include "engine/scene/RenderTexture.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -154,10 +156,11 @@ TEST(DecodeWhenDrawn, APictureDamagedPastItsHeaderDrawsNothing) {
 // Which headless runs wait for a draw: those that write no frame, decided before the application is made
 // (it may start decoding at once).
 TEST(DecodeWhenDrawn, OnlyAHeadlessRunThatWritesNoFrameWaits) {
-    testsupport::HeadlessEngine engine;
-    const std::string dir = engine.writableDir();
-    std::ofstream(dir + "taps.txt") << "5 tap 0.5 0.5\n";
-    std::ofstream(dir + "shot.txt") << "5 tap 0.5 0.5\n9 screenshot " << dir << "x.png\n";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("brumblet-decode-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "taps.txt") << "5 tap 0.5 0.5\n";
+    std::ofstream(dir / "shot.txt") << "5 tap 0.5 0.5\n9 screenshot " << (dir / "x.png").string() << "\n";
     struct Case {
         const char* what;
         const char* script;
@@ -173,14 +176,18 @@ TEST(DecodeWhenDrawn, OnlyAHeadlessRunThatWritesNoFrameWaits) {
         SCOPED_TRACE(c.what);
         RunOptions o;
         o.headless = true;
-        if (*c.script) o.scriptFile = dir + c.script;
-        if (*c.screenshot) o.screenshotFile = dir + c.screenshot;
+        if (*c.script) o.scriptFile = (dir / c.script).string();
+        if (*c.screenshot) o.screenshotFile = (dir / c.screenshot).string();
         DecodeWhenDrawn reset(false);
         ASSERT_TRUE(startPlatform(o));
-        TextureCache::getInstance()->removeAllTextures();
-        ASSERT_NE(TextureCache::getInstance()->addImage("allSprite.png"), nullptr);
-        EXPECT_EQ(TextureCache::getInstance()->waitingCount(), c.waits ? 1u : 0u);
+        {
+            testsupport::HeadlessEngine engine;
+            ASSERT_NE(TextureCache::getInstance()->addImage("allSprite.png"), nullptr);
+            EXPECT_EQ(TextureCache::getInstance()->waitingCount(), c.waits ? 1u : 0u);
+        }
+        shutdownPlatform();
     }
+    fs::remove_all(dir);
 }
 
 } // namespace
