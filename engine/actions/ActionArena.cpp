@@ -1,8 +1,11 @@
 #include "engine/actions/ActionArena.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace engine::actionArena {
 
@@ -10,19 +13,36 @@ namespace {
 
 // A block is aligned to its own size, so the header of any piece is found by masking its address.
 constexpr std::size_t kBlockBytes = 4096;
+// Blocks are carved from regions of their own, so the trees of a scene built in one go lie one after
+// another instead of between the nodes and strings allocated while building them: stepping them then
+// reads two steady streams of memory, not a patchwork of both, which the hardware fetches ahead far
+// better. A region's blocks are touched only once they are handed out.
+constexpr std::size_t kBlocksPerRegion = 64;
 // Pieces sit at multiples of 8 bytes rather than 16: a tree of 56-byte moves then packs without gaps.
 constexpr std::size_t kAlign = kAlignment;
 // Larger pieces (rare: long frame lists) come from the system directly.
 constexpr std::size_t kLargest = 512;
 
+struct Region;
+
 struct Block {
-    std::size_t used; ///< bytes handed out, header included
-    std::size_t live; ///< pieces not yet freed
+    Region* region;
+    std::uint32_t used; ///< bytes handed out, header included
+    std::uint32_t live; ///< pieces not yet freed
 };
 constexpr std::size_t kHeader = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
 
+struct Region {
+    char* memory = nullptr;
+    // One bit a block, set while it is free. The lowest free block is taken first, so blocks are reused
+    // in address order and trees built after a scene was torn down are laid out ascending again.
+    std::uint64_t freeBlocks = ~std::uint64_t(0);
+};
+static_assert(kBlocksPerRegion == 64, "one bit a block");
+
+std::vector<Region*> regions;
 Block* current = nullptr;
-std::size_t held = 0;
+std::size_t blocksInUse = 0;
 
 // Under the sanitizers every piece is its own allocation, so they keep seeing each use after free.
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,16 +65,37 @@ Block* blockOf(void* p) {
     return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockBytes - 1));
 }
 
-void release(Block* b) {
-    std::free(b);
-    --held;
+Region* regionWithRoom() {
+    for (Region* r : regions)
+        if (r->freeBlocks) return r;
+    auto* r = new Region();
+    r->memory = static_cast<char*>(std::aligned_alloc(kBlockBytes, kBlocksPerRegion * kBlockBytes));
+    if (!r->memory) {
+        delete r;
+        throw std::bad_alloc();
+    }
+    regions.push_back(r);
+    return r;
 }
 
-Block* freshBlock() {
-    void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
-    if (!memory) throw std::bad_alloc();
-    ++held;
-    return new (memory) Block{kHeader, 0};
+Block* takeBlock() {
+    Region* r = regionWithRoom();
+    const int index = std::countr_zero(r->freeBlocks);
+    r->freeBlocks &= ~(std::uint64_t(1) << index);
+    ++blocksInUse;
+    return new (r->memory + std::size_t(index) * kBlockBytes) Block{r, std::uint32_t(kHeader), 0};
+}
+
+void giveBack(Block* b) {
+    Region* r = b->region;
+    --blocksInUse;
+    const auto index = std::size_t(reinterpret_cast<char*>(b) - r->memory) / kBlockBytes;
+    r->freeBlocks |= std::uint64_t(1) << index;
+    if (r->freeBlocks != ~std::uint64_t(0)) return;
+    // The region's last block: the whole region goes back to the system.
+    regions.erase(std::find(regions.begin(), regions.end(), r));
+    std::free(r->memory);
+    delete r;
 }
 
 } // namespace
@@ -64,11 +105,11 @@ void* allocate(std::size_t bytes) {
     const std::size_t size = rounded(bytes == 0 ? 1 : bytes);
     if (!current || current->used + size > kBlockBytes) {
         // The full block stays until its last piece is freed; an empty one goes at once.
-        if (current && current->live == 0) release(current);
-        current = freshBlock();
+        if (current && current->live == 0) giveBack(current);
+        current = takeBlock();
     }
     void* p = reinterpret_cast<char*>(current) + current->used;
-    current->used += size;
+    current->used += std::uint32_t(size);
     ++current->live;
     return p;
 }
@@ -82,13 +123,17 @@ void deallocate(void* p, std::size_t bytes) noexcept {
     Block* b = blockOf(p);
     if (--b->live > 0) return;
     if (b == current)
-        b->used = kHeader; // empty again: start over at its beginning
+        b->used = std::uint32_t(kHeader); // empty again: start over at its beginning
     else
-        release(b);
+        giveBack(b);
 }
 
 std::size_t blocksHeld() {
-    return held;
+    return blocksInUse;
+}
+
+std::size_t regionsHeld() {
+    return regions.size();
 }
 
 bool pooled() {

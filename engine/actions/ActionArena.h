@@ -7,7 +7,9 @@ namespace engine {
 /// Storage for actions and their child lists. An action tree is built in one go (its leaves, then the
 /// containers around them, then the manager's entry), so handing out consecutive pieces of one block lays
 /// the tree out together: stepping it walks a few neighbouring cache lines instead of one allocation each.
-/// A block goes back to the system once everything in it has been freed. Main thread only, like every Ref.
+/// Blocks come from larger regions that hold nothing else, so trees built one after another lie one after
+/// another too. An emptied block is reused; a region goes back to the system once every block in it is
+/// empty. Main thread only, like every Ref.
 namespace actionArena {
 
 /// Alignment of what allocate() returns: enough for pointers and doubles, which is all actions hold.
@@ -16,8 +18,10 @@ inline constexpr std::size_t kAlignment = 8;
 void* allocate(std::size_t bytes);
 /// Frees what allocate(bytes) returned; `bytes` must be the size asked for.
 void deallocate(void* p, std::size_t bytes) noexcept;
-/// Blocks currently held from the system (for tests and memory checks).
+/// Blocks currently holding pieces, or being filled (for tests and memory checks).
 std::size_t blocksHeld();
+/// Regions currently held from the system (for tests and memory checks).
+std::size_t regionsHeld();
 /// False in sanitizer builds, where every piece is its own allocation so use after free is still caught.
 bool pooled();
 
