@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -67,25 +68,36 @@ void TimelineAction::update(float t) {
 
 Ptr<Sequence> Sequence::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
     auto s = Ptr<Sequence>::adopt(new Sequence());
+    if (const auto n = uint32_t(countNonNull(actions)); n > 0) {
+        s->children_ = ActionArenaAllocator<Child>().allocate(n);
+        std::uninitialized_value_construct_n(s->children_, n);
+        s->count_ = n;
+    }
     double end = 0;
-    s->children_.reserve(countNonNull(actions));
+    Child* next = s->children_;
     forEachNonNull(actions, "Sequence", [&](const Ptr<ActionInterval>& a) {
         end += a->getDuration();
-        s->children_.push_back({a, end});
+        *next++ = {a, end};
     });
     s->initWithDuration(float(end));
     return s;
 }
 
+Sequence::~Sequence() {
+    if (!children_) return;
+    std::destroy_n(children_, count_);
+    ActionArenaAllocator<Child>().deallocate(children_, count_);
+}
+
 void Sequence::startWithTarget(Node* target) {
-    if (currentStarted_ && current_ < children_.size()) children_[current_].action->stop();
+    if (currentStarted_ && current_ < count_) children_[current_].action->stop();
     current_ = 0;
     currentStarted_ = false;
     TimelineAction::startWithTarget(target);
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < children_.size()) {
+    if (currentStarted_ && current_ < count_) {
         currentStarted_ = false;
         children_[current_].action->stop();
     }
@@ -94,13 +106,13 @@ void Sequence::stop() {
 
 void Sequence::advance(double time, bool completing) {
     const unsigned gen = generation();
-    while (current_ < children_.size()) {
+    while (current_ < count_) {
         ActionInterval* a = children_[current_].action;
         if (!currentStarted_) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        const bool last = current_ + 1 == children_.size();
+        const bool last = current_ + 1 == count_;
         const bool done = last ? completing : time + kTimeEpsilon >= children_[current_].end;
         if (!done) {
             // A zero-length child waits, untouched, until the time reaches it.

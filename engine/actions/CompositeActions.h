@@ -52,9 +52,13 @@ private:
         double end; ///< seconds into the sequence at which it ends
     };
     Sequence() = default;
-    ActionList<Child> children_; // each child beside its end: one list to read, not two
-    uint32_t current_ = 0;
+    ~Sequence() override;
+    // A bare array and its count instead of a list: 16 bytes fewer in every sequence, whose fields then
+    // fit one cache line beside the flags the base leaves room for.
     bool currentStarted_ = false;
+    uint32_t current_ = 0;
+    uint32_t count_ = 0;
+    Child* children_ = nullptr; // each child beside its end, in the arena next to the sequence
 };
 
 /// Runs actions at the same time; its duration is the longest of theirs.

@@ -178,6 +178,12 @@ TEST_F(CompositeActionsTest, NullChildrenAreSkipped) {
     node->runAction(seq);
     step(30);
     EXPECT_NEAR(node->getPositionX(), 5, 1e-4);
+    // Nothing left: a sequence of no length that ends on its first step.
+    auto empty = Sequence::create(none, none);
+    EXPECT_FLOAT_EQ(empty->getDuration(), 0);
+    node->runAction(empty);
+    step();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(Repeat::create(nullptr, 3), nullptr);
     EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
     EXPECT_EQ(EaseSineIn::create(nullptr), nullptr);
