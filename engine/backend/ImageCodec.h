@@ -7,6 +7,9 @@ namespace engine {
 
 /// Decodes PNG or JPEG bytes; an empty image when they are not a picture.
 Image decodeImage(const std::string& bytes);
+/// Frees what decoding keeps for the calling thread (the library's error text of a failed decode); a
+/// worker thread that decoded calls it before it ends.
+void endDecodingThread();
 /// Writes an image as PNG with alpha, replacing the file only when every byte reached the disk; false
 /// (logged once, the old file kept) otherwise.
 bool savePng(const Image& image, const std::string& path);

@@ -136,6 +136,11 @@ Image decodeImage(const std::string& bytes) {
     return out;
 }
 
+void endDecodingThread() {
+    // SDL frees a thread's error text only for threads it started itself.
+    SDL_TLSCleanup();
+}
+
 bool savePng(const Image& image, const std::string& path) {
     return saveEncoded(image, path, encodePng);
 }

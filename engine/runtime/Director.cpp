@@ -291,6 +291,7 @@ void Director::step(float dt) {
 }
 
 void Director::visitScene(RenderQueue& queue) {
+    TextureCache::getInstance()->uploadWaiting();
     if (backend_) {
         int w = 0, h = 0;
         backend_->getOutputSize(w, h);

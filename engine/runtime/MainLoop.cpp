@@ -9,6 +9,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/InputScript.h"
 #include "engine/runtime/WindowedRun.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
@@ -50,21 +51,35 @@ bool writeScreenshot(const std::string& file) {
 
 namespace {
 
+// The input script of a headless run; false with the reason when it cannot be read or parsed.
+bool readInputScript(const std::string& file, std::vector<ScriptEvent>& script, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read input script " + file;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseInputScript(ss.str(), script, error);
+}
+
+// Only the frames written are drawn headless. A run that writes one decodes its pictures from the launch
+// on, as a window does; one that writes none decodes only what something draws, perhaps nothing at all.
+bool headlessRunWritesAFrame(const RunOptions& o) {
+    if (!o.screenshotFile.empty()) return true;
+    std::vector<ScriptEvent> script;
+    std::string error;
+    if (o.scriptFile.empty() || !readInputScript(o.scriptFile, script, error)) return false;
+    return std::any_of(script.begin(), script.end(),
+                       [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Screenshot; });
+}
+
 int runHeadless(Application& app, const RunOptions& o, const RunHooks& hooks) {
     std::vector<ScriptEvent> script;
-    if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile);
-        if (!in) {
-            log("cannot read input script " + o.scriptFile);
-            return 2;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string error;
-        if (!parseInputScript(ss.str(), script, error)) {
-            log(error);
-            return 2;
-        }
+    std::string error;
+    if (!o.scriptFile.empty() && !readInputScript(o.scriptFile, script, error)) {
+        log(error);
+        return 2;
     }
     if (!initPlatform(false)) return 1;
     app.applicationWillLaunch();
@@ -238,6 +253,8 @@ bool startPlatform(const RunOptions& options) {
     // must end through the clean end rather than kill the process. Before SDL starts, so SDL leaves
     // these signals to us.
     catchStopSignals();
+    // Set before the application is made, which may start decoding its pictures at once.
+    TextureCache::getInstance()->setDecodeWhenDrawn(options.headless && !headlessRunWritesAFrame(options));
     return initPlatform(!options.headless);
 }
 
@@ -249,6 +266,8 @@ int runApplication(Application& app, const RunOptions& options, const RunHooks& 
     // through here: checkpointed and closed, the store's main file alone holds everything.
     UserDefault::resetInstance();
     Director::resetInstance();
+    // The next run in this process (a test's) decides afresh.
+    TextureCache::getInstance()->setDecodeWhenDrawn(false);
     // The device closes while SDL still runs.
     AudioEngine::getInstance()->setDevice(nullptr);
     shutdownPlatform();

@@ -54,7 +54,8 @@ struct RunHooks {
 };
 
 /// Starts the platform the options ask for (a window needs a display) on the calling thread, before any
-/// worker thread; false with a log line when it cannot.
+/// worker thread; false with a log line when it cannot. A headless run that writes no frame decodes its
+/// pictures only when something draws.
 bool startPlatform(const RunOptions& options);
 /// Applies the options common to both modes (seed, language, writable directory, asset root).
 void applyCommonOptions(const RunOptions& options);

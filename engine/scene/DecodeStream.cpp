@@ -63,7 +63,10 @@ DecodeStream::DecodeStream(std::vector<std::optional<std::string>> bytes)
     const size_t workers = std::min(threadCount_, bytes_.size());
     for (size_t w = 0; w < workers; ++w) {
         try {
-            workers_.emplace_back([this] { work(); });
+            workers_.emplace_back([this] {
+                work();
+                endDecodingThread();
+            });
         } catch (const std::system_error&) {
             // No more threads here (a browser page has none): next() decodes what no worker takes.
             break;

@@ -70,51 +70,65 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 }
 
 void Label::render() {
-    ++renderCount_;
     FontRasterizer& r = fontRasterizer();
     const float scale = std::max(Director::getInstance()->getContentScale(), 0.01f);
     renderedScale_ = scale;
     // Rasterizing at output pixels, not design points, keeps text crisp on any window size.
-    const int px = std::max(1, int(std::lround(fontSize_ * scale)));
+    layout_.px = std::max(1, int(std::lround(fontSize_ * scale)));
     fontFile_ = r.resolveFontFile(fontName_, containsCjk(text_));
     const int wrapWidth = dimensions_.width > 0 ? int(std::floor(dimensions_.width * scale)) : 0;
-    auto measure = [&](const std::string& s) { return r.measureLine(fontFile_, px, s); };
-    const std::vector<std::string> lines = breakLines(text_, wrapWidth, measure);
-    lineCount_ = int(lines.size());
-    const int lineH = r.lineHeight(fontFile_, px);
-    int textW = 0;
-    std::vector<int> widths;
-    for (const std::string& l : lines) {
-        widths.push_back(measure(l));
-        textW = std::max(textW, widths.back());
+    auto measure = [&](const std::string& s) { return r.measureLine(fontFile_, layout_.px, s); };
+    layout_.lines = breakLines(text_, wrapWidth, measure);
+    lineCount_ = int(layout_.lines.size());
+    layout_.lineHeight = r.lineHeight(fontFile_, layout_.px);
+    layout_.textWidth = 0;
+    layout_.widths.clear();
+    for (const std::string& l : layout_.lines) {
+        layout_.widths.push_back(measure(l));
+        layout_.textWidth = std::max(layout_.textWidth, layout_.widths.back());
     }
-    const int textH = text_.empty() ? 0 : lineH * int(lines.size());
-    const int areaW = dimensions_.width > 0 ? int(std::ceil(dimensions_.width * scale)) : textW;
-    const int areaH = dimensions_.height > 0 ? int(std::ceil(dimensions_.height * scale)) : textH;
-    setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : float(areaW) / scale,
-                        dimensions_.height > 0 ? dimensions_.height : float(areaH) / scale));
+    layout_.textHeight = text_.empty() ? 0 : layout_.lineHeight * int(layout_.lines.size());
+    layout_.areaWidth = dimensions_.width > 0 ? int(std::ceil(dimensions_.width * scale)) : layout_.textWidth;
+    layout_.areaHeight =
+        dimensions_.height > 0 ? int(std::ceil(dimensions_.height * scale)) : layout_.textHeight;
+    setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : float(layout_.areaWidth) / scale,
+                        dimensions_.height > 0 ? dimensions_.height : float(layout_.areaHeight) / scale));
     texture_ = nullptr;
-    if (areaW <= 0 || areaH <= 0 || textW <= 0) return;
+    // The pixels wait for the next draw: text that changes several times between two frames (a score)
+    // is rasterized once, and text no frame shows (a headless run's) never.
+    rasterPending_ = true;
+}
 
+Texture2D* Label::getTexture() {
+    if (rasterPending_) rasterize();
+    return texture_.get();
+}
+
+void Label::rasterize() {
+    rasterPending_ = false;
+    const Layout& l = layout_;
+    if (l.areaWidth <= 0 || l.areaHeight <= 0 || l.textWidth <= 0) return;
+    ++renderCount_;
+    FontRasterizer& r = fontRasterizer();
     Image img;
-    img.width = areaW;
-    img.height = areaH;
-    img.rgba.assign(size_t(areaW) * size_t(areaH) * 4, 0);
+    img.width = l.areaWidth;
+    img.height = l.areaHeight;
+    img.rgba.assign(size_t(l.areaWidth) * size_t(l.areaHeight) * 4, 0);
     int top = 0;
-    if (vAlignment_ == TextVAlignment::Center) top = (areaH - textH) / 2;
-    if (vAlignment_ == TextVAlignment::Bottom) top = areaH - textH;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Image line = r.renderLine(fontFile_, px, lines[i]);
+    if (vAlignment_ == TextVAlignment::Center) top = (l.areaHeight - l.textHeight) / 2;
+    if (vAlignment_ == TextVAlignment::Bottom) top = l.areaHeight - l.textHeight;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const Image line = r.renderLine(fontFile_, l.px, l.lines[i]);
         if (line.empty()) continue;
         int left = 0;
-        if (hAlignment_ == TextHAlignment::Center) left = (areaW - widths[i]) / 2;
-        if (hAlignment_ == TextHAlignment::Right) left = areaW - widths[i];
-        const int y0 = top + int(i) * lineH;
+        if (hAlignment_ == TextHAlignment::Center) left = (l.areaWidth - l.widths[i]) / 2;
+        if (hAlignment_ == TextHAlignment::Right) left = l.areaWidth - l.widths[i];
+        const int y0 = top + int(i) * l.lineHeight;
         // Lines that do not fit the area are clipped, never written outside the image.
         for (int y = 0; y < line.height; ++y) {
             const int ty = y0 + y;
-            if (ty < 0 || ty >= areaH) continue;
-            const int x0 = std::max(0, left), x1 = std::min(areaW, left + line.width);
+            if (ty < 0 || ty >= l.areaHeight) continue;
+            const int x0 = std::max(0, left), x1 = std::min(l.areaWidth, left + line.width);
             if (x1 <= x0) continue;
             std::memcpy(img.pixel(x0, ty), line.pixel(x0 - left, y), size_t(x1 - x0) * 4);
         }
@@ -125,9 +139,10 @@ void Label::render() {
 void Label::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
     // A resized window changes the pixel scale; re-rasterize so the text stays sharp.
     if (Director::getInstance()->getContentScale() != renderedScale_) render();
-    if (!texture_) return;
+    Texture2D* texture = getTexture();
+    if (!texture) return;
     const Size& s = getContentSize();
-    addTexturedQuad(queue, nodeToWorld, Rect(0, 0, s.width, s.height), texture_.get(), UvRect{},
+    addTexturedQuad(queue, nodeToWorld, Rect(0, 0, s.width, s.height), texture, UvRect{},
                     Color4B(getColor(), displayedOpacity));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/backend/ImageCodec.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/services/FileUtils.h"
 
 #include <cctype>
@@ -44,6 +45,7 @@ void RenderTexture::beginWithClear(Color4B color) {
 void RenderTexture::drawNode(Lent<Node> node) {
     if (!node) return;
     if (!began_) begin();
+    TextureCache::getInstance()->uploadWaiting();
     // Drawn upright, as on screen: SDL's software renderer corrupts memory when it blits vertically
     // mirrored rectangles into a target. end() turns the rows over to the bottom-up convention.
     AffineTransform upright;

@@ -31,6 +31,26 @@ Ptr<Texture2D> Texture2D::createRenderTarget(int width, int height) {
     return createWithImage(img, true);
 }
 
+Ptr<Texture2D> Texture2D::createAwaitingPixels(int width, int height) {
+    Director* d = Director::getInstance();
+    if (!d->getRenderBackend() || width <= 0 || height <= 0) return nullptr;
+    auto t = Ptr<Texture2D>::adopt(new Texture2D());
+    t->backendGeneration_ = d->getBackendGeneration();
+    t->width_ = width;
+    t->height_ = height;
+    return t;
+}
+
+bool Texture2D::setPixels(const Image& image) {
+    Director* d = Director::getInstance();
+    RenderBackend* b = d->getRenderBackend();
+    if (handle_ || !b || d->getBackendGeneration() != backendGeneration_ || image.width != width_ ||
+        image.height != height_ || image.rgba.size() != size_t(width_) * size_t(height_) * 4)
+        return false;
+    handle_ = b->createTexture(width_, height_, image.rgba.data(), false);
+    return handle_ != nullptr;
+}
+
 Texture2D::~Texture2D() {
     // A texture may outlive a backend that was swapped out; its handle died with that backend.
     Director* d = Director::peekInstance();

@@ -14,6 +14,12 @@ public:
     static Ptr<Texture2D> createWithImage(const Image& image, bool renderTarget = false);
     /// A render-target texture of the given size, cleared to transparent; null beyond 8192 a side.
     static Ptr<Texture2D> createRenderTarget(int width, int height);
+    /// A texture of a known size whose pixels come later (setPixels); null when there is no backend or
+    /// a side is not positive. Until then it has no handle.
+    static Ptr<Texture2D> createAwaitingPixels(int width, int height);
+    /// Uploads the pixels of a texture made awaiting them; false when it has them already, the image is
+    /// not of its size or the backend it was made for is gone.
+    bool setPixels(const Image& image);
     ~Texture2D() override;
 
     int getPixelsWide() const { return width_; }

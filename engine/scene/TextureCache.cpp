@@ -1,6 +1,7 @@
 #include "engine/scene/TextureCache.h"
 
 #include "engine/backend/ImageCodec.h"
+#include "engine/backend/ImageHeader.h"
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 
@@ -12,16 +13,8 @@ namespace engine {
 
 namespace {
 
-// Reads and decodes one image file; an empty image (with one log line) when it is missing or unreadable.
-Image loadImageFile(const std::string& file) {
-    auto bytes = FileUtils::getInstance()->getContents(file);
-    if (!bytes) {
-        logOnce("missing image " + file);
-        return {};
-    }
-    Image img = decodeImage(*bytes);
-    if (img.empty()) logOnce("cannot decode image " + file);
-    return img;
+void logUndecodable(const std::string& file) {
+    logOnce("cannot decode image " + file);
 }
 
 } // namespace
@@ -33,7 +26,56 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second.get();
-    return upload(file, loadImageFile(file));
+    std::optional<std::string> bytes = FileUtils::getInstance()->getContents(file);
+    if (!bytes) {
+        logOnce("missing image " + file);
+        return nullptr;
+    }
+    if (decodeWhenDrawn_) return addWaiting(file, std::move(*bytes));
+    Image img = decodeImage(*bytes);
+    if (img.empty()) logUndecodable(file);
+    return upload(file, img);
+}
+
+Texture2D* TextureCache::addWaiting(const std::string& file, std::string bytes) {
+    // The decoder refuses exactly what the header refuses, so this answers as decoding at once would,
+    // barring bytes damaged past their header.
+    const std::optional<ImageHeader> h = readImageHeader(bytes);
+    if (!h || !h->fitsTheDecoder()) {
+        logUndecodable(file);
+        return nullptr;
+    }
+    Ptr<Texture2D> t = Texture2D::createAwaitingPixels(int(h->width), int(h->height));
+    if (!t) return nullptr;
+    t->setPath(file);
+    textures_[file] = t;
+    waiting_.push_back({t, std::move(bytes)});
+    return t.get();
+}
+
+void TextureCache::uploadWaitingNow() {
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    std::vector<std::optional<std::string>> bytes;
+    bytes.reserve(waiting.size());
+    for (Waiting& w : waiting)
+        bytes.emplace_back(std::move(w.bytes));
+    // The same stream as a launch's decoding: the same order of uploads and the same bound on memory.
+    DecodeStream stream(std::move(bytes));
+    size_t i = 0;
+    Image image;
+    while (stream.next(i, image)) {
+        Texture2D& t = *waiting[i].texture;
+        if (t.setPixels(image)) continue;
+        // Bytes damaged past their header, found only now: the texture shows nothing rather than the
+        // bare colour of its quads.
+        logUndecodable(t.getPath());
+        Image clear;
+        clear.width = t.getPixelsWide();
+        clear.height = t.getPixelsHigh();
+        clear.rgba.assign(size_t(clear.width) * size_t(clear.height) * 4, 0);
+        t.setPixels(clear);
+    }
 }
 
 Texture2D* TextureCache::upload(const std::string& file, const Image& image) {
@@ -46,7 +88,7 @@ Texture2D* TextureCache::upload(const std::string& file, const Image& image) {
 }
 
 void TextureCache::prefetchImages(const std::vector<std::string>& files) {
-    if (prefetch_) return;
+    if (prefetch_ || decodeWhenDrawn_) return;
     Prefetch p;
     for (const std::string& f : files)
         if (!textures_.count(f) && std::find(p.files.begin(), p.files.end(), f) == p.files.end())
@@ -87,6 +129,12 @@ void TextureCache::finishPrefetch() {
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& files) {
+    if (decodeWhenDrawn_) {
+        finishPrefetch();
+        for (const std::string& f : files)
+            addImage(f);
+        return;
+    }
     prefetchImages(files);
     finishPrefetch();
     // Files an earlier prefetch did not name.
@@ -105,6 +153,7 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::removeUploadedTextures() {
+    waiting_.clear();
     textures_.clear();
 }
 

@@ -30,6 +30,17 @@ public:
     void removeUploadedTextures();
     /// Sum of decoded sizes in bytes (for memory budgets).
     size_t totalBytes() const;
+    /// When on, a file added later is only sized from its header and keeps its bytes; it is decoded and
+    /// uploaded when anything is next drawn (uploadWaiting), so a run that draws nothing decodes nothing.
+    /// Off (the default), files are decoded as they are added, and prefetched ahead of that.
+    void setDecodeWhenDrawn(bool on) { decodeWhenDrawn_ = on; }
+    /// Decodes and uploads every texture still awaiting its pixels, largest first. Whatever draws calls
+    /// this before it reads texture handles.
+    void uploadWaiting() {
+        if (!waiting_.empty()) uploadWaitingNow();
+    }
+    /// How many textures are sized but not decoded yet.
+    size_t waitingCount() const { return waiting_.size(); }
 
 private:
     struct Prefetch {
@@ -37,11 +48,21 @@ private:
         std::vector<bool> read;
         std::unique_ptr<DecodeStream> stream;
     };
+    struct Waiting {
+        Ptr<Texture2D> texture;
+        std::string bytes;
+    };
     Texture2D* upload(const std::string& file, const Image& image);
+    /// The texture of an image whose decoding waits for the first draw; null when its header names no
+    /// size the decoder takes.
+    Texture2D* addWaiting(const std::string& file, std::string bytes);
+    void uploadWaitingNow();
     /// Uploads every image of the pending prefetch as it is decoded.
     void finishPrefetch();
     std::unordered_map<std::string, Ptr<Texture2D>> textures_;
     std::optional<Prefetch> prefetch_;
+    std::vector<Waiting> waiting_;
+    bool decodeWhenDrawn_ = false;
 };
 
 } // namespace engine

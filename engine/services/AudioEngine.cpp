@@ -34,7 +34,15 @@ void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
 }
 
 std::string AudioEngine::resolve(const std::string& file) const {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(file);
+    const FileUtils* files = FileUtils::getInstance();
+    if (files->getLookupGeneration() != foundGeneration_) {
+        found_.clear();
+        foundGeneration_ = files->getLookupGeneration();
+    }
+    if (auto it = found_.find(file); it != found_.end()) return it->second;
+    std::string full = files->fullPathForFilename(file);
+    // Only what was found is kept: a file still missing is looked for again next time.
+    if (!full.empty()) found_.emplace(file, full);
     // Effects repeat every few frames; one line per missing file is enough to find it. The set lives with
     // the instance so that a fresh engine (a new test) reports again.
     if (full.empty() && reportedMissing_.insert(file).second)

@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/backend/AudioDevice.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -66,6 +68,10 @@ private:
     mutable std::set<std::string> reportedMissing_;
     // Full paths whose bytes were checked for damage, so each file is read and judged once.
     mutable std::set<std::string> checked_;
+    // Names found so far and where, valid while FileUtils' lookup generation stays the one noted: an
+    // effect plays every few frames, and finding it again asks the disk about every search path.
+    mutable std::unordered_map<std::string, std::string> found_;
+    mutable uint64_t foundGeneration_ = 0;
 };
 
 } // namespace engine

@@ -19,11 +19,15 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {
+    if (root == assetRoot_) return;
     assetRoot_ = root;
+    ++lookupGeneration_;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    if (paths == searchPaths_) return;
     searchPaths_ = paths;
+    ++lookupGeneration_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

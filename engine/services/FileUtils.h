@@ -18,6 +18,9 @@ public:
     /// Replaces the search paths (relative ones are below the asset root), tried in order.
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    /// Changes whenever the asset root or the search paths change what a name resolves to, so that a
+    /// caller may keep the paths it resolved until then.
+    uint64_t getLookupGeneration() const { return lookupGeneration_; }
     /// Full path of an asset, or "" when no search path holds it. Absolute names are taken as they are.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
@@ -42,6 +45,7 @@ public:
 private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
+    uint64_t lookupGeneration_ = 0;
     mutable std::mutex writablePathMutex_;
     std::string writablePath_;
 };

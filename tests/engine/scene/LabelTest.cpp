@@ -11,25 +11,34 @@ namespace {
 
 using LabelTest = testsupport::EngineTest;
 
-TEST_F(LabelTest, RendersAgainOnlyWhenTheTextChanges) {
+TEST_F(LabelTest, RasterizesAtTheNextDrawAndOnlyWhenTheTextChanged) {
     auto l = Label::createWithSystemFont("123", "Arial", 40);
     ASSERT_TRUE(l);
     engine.runEmptyScene()->addChild(l);
-    const int first = l->getRenderCount();
+    EXPECT_GT(l->getContentSize().width, 0) << "sized before anything is drawn";
+    EXPECT_EQ(l->getRenderCount(), 0);
+    Director::getInstance()->captureScreen();
+    EXPECT_EQ(l->getRenderCount(), 1);
     ASSERT_TRUE(l->getTexture());
     for (int i = 0; i < 5; ++i) {
         l->setString("123");
         engine.step();
         Director::getInstance()->captureScreen();
     }
-    EXPECT_EQ(l->getRenderCount(), first);
+    EXPECT_EQ(l->getRenderCount(), 1);
     const float w = l->getContentSize().width;
+    // Changed twice between two frames, as a score can be: laid out each time, rasterized once.
+    l->setString("12345");
     l->setString("123456");
-    EXPECT_EQ(l->getRenderCount(), first + 1);
     EXPECT_GT(l->getContentSize().width, w * 1.7f);
+    EXPECT_EQ(l->getRenderCount(), 1);
+    Director::getInstance()->captureScreen();
+    EXPECT_EQ(l->getRenderCount(), 2);
     // Text is rasterized at output pixels: 40 points at this output's scale.
     const float scale = Director::getInstance()->getContentScale();
     EXPECT_NEAR(l->getTexture()->getPixelsHigh(), l->getContentSize().height * scale, 1.0);
+    EXPECT_NEAR(l->getTexture()->getPixelsWide(), l->getContentSize().width * scale, 1.0);
+    EXPECT_EQ(l->getRenderCount(), 2);
 }
 
 TEST_F(LabelTest, ChineseTextGetsACjkFontAndLatinTextTheArialSubstitute) {

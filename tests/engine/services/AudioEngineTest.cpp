@@ -176,6 +176,23 @@ TEST_F(AudioEngineTest, MissingFilesPlayNothingAndAreNamedInTheLog) {
     EXPECT_EQ(testsupport::audioCalls()[1].id, 0u);
 }
 
+// Effects are found once, not at every play; what was found must follow the search paths, and a file
+// missing once is looked for again.
+TEST_F(AudioEngineTest, AFoundEffectFollowsTheSearchPathsAndAMissingOneIsLookedForAgain) {
+    const fs::path empty = dir_ / "empty";
+    fs::create_directories(empty);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(audio()->playEffect("tone.wav"), 0u);
+    FileUtils::getInstance()->setSearchPaths({empty.string()});
+    EXPECT_EQ(audio()->playEffect("tone.wav"), 0u) << "no search path holds it any more";
+    FileUtils::getInstance()->setSearchPaths({dir_.string()});
+    EXPECT_NE(audio()->playEffect("tone.wav"), 0u);
+    EXPECT_EQ(audio()->playEffect("late.wav"), 0u);
+    fs::copy_file(dir_ / "tone.wav", dir_ / "late.wav");
+    EXPECT_NE(audio()->playEffect("late.wav"), 0u);
+    testing::internal::GetCapturedStderr();
+}
+
 TEST_F(AudioEngineTest, SdlMixerDecodesAndPlaysRealSounds) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     std::unique_ptr<AudioDevice> device = createSdlAudioDevice();
