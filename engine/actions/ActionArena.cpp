@@ -1,11 +1,9 @@
 #include "engine/actions/ActionArena.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 namespace engine::actionArena {
 
@@ -37,10 +35,15 @@ struct Region {
     // One bit a block, set while it is free. The lowest free block is taken first, so blocks are reused
     // in address order and trees built after a scene was torn down are laid out ascending again.
     std::uint64_t freeBlocks = ~std::uint64_t(0);
+    Region* previous = nullptr;
+    Region* next = nullptr;
 };
 static_assert(kBlocksPerRegion == 64, "one bit a block");
 
-std::vector<Region*> regions;
+// Plain pointers and counts only, with nothing to destroy at exit: an action released by another
+// static's destructor still finds the arena intact.
+Region* firstRegion = nullptr;
+std::size_t regionCount = 0;
 Block* current = nullptr;
 std::size_t blocksInUse = 0;
 
@@ -66,15 +69,21 @@ Block* blockOf(void* p) {
 }
 
 Region* regionWithRoom() {
-    for (Region* r : regions)
+    Region* last = nullptr;
+    for (Region* r = firstRegion; r; r = r->next) {
         if (r->freeBlocks) return r;
+        last = r;
+    }
     auto* r = new Region();
     r->memory = static_cast<char*>(std::aligned_alloc(kBlockBytes, kBlocksPerRegion * kBlockBytes));
     if (!r->memory) {
         delete r;
         throw std::bad_alloc();
     }
-    regions.push_back(r);
+    // Appended, so regions are tried in the order they were made.
+    r->previous = last;
+    (last ? last->next : firstRegion) = r;
+    ++regionCount;
     return r;
 }
 
@@ -93,7 +102,9 @@ void giveBack(Block* b) {
     r->freeBlocks |= std::uint64_t(1) << index;
     if (r->freeBlocks != ~std::uint64_t(0)) return;
     // The region's last block: the whole region goes back to the system.
-    regions.erase(std::find(regions.begin(), regions.end(), r));
+    (r->previous ? r->previous->next : firstRegion) = r->next;
+    if (r->next) r->next->previous = r->previous;
+    --regionCount;
     std::free(r->memory);
     delete r;
 }
@@ -133,7 +144,7 @@ std::size_t blocksHeld() {
 }
 
 std::size_t regionsHeld() {
-    return regions.size();
+    return regionCount;
 }
 
 bool pooled() {
