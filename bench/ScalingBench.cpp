@@ -53,17 +53,23 @@ Ptr<Scene> spriteField(int count, bool byActions) {
         scene->addChild(sprite, i % 5);
     }
     if (!byActions) {
-        // One update moves them all, as a game that keeps its own list would.
-        std::vector<std::pair<Node*, Vec2>> moving;
+        // One update moves them all, as a game that keeps its own list would: from the same data the
+        // floor keeps (start, path length) and with the clock in a local, so both sides do the same
+        // game-side work and the difference is the engine's.
+        struct Moving {
+            Node* node;
+            Vec2 base;
+            float seconds;
+        };
+        std::vector<Moving> moving;
         for (const auto& child : scene->getChildren())
-            moving.emplace_back(child.get(), child->getPosition());
+            moving.push_back({child.get(), child->getPosition(), pathSeconds(int(moving.size()))});
         auto elapsed = std::make_shared<float>(0.0f);
         scene->schedule(
             [moving, elapsed](float dt) {
-                *elapsed += dt;
-                for (size_t i = 0; i < moving.size(); ++i)
-                    moving[i].first->setPosition(moving[i].second +
-                                                 pathOffset(*elapsed, pathSeconds(int(i))));
+                const float t = *elapsed += dt;
+                for (const Moving& m : moving)
+                    m.node->setPosition(m.base + pathOffset(t, m.seconds));
             },
             0, "move");
     }
