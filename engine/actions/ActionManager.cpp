@@ -21,7 +21,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     if (i == kNone) {
         i = elements_.size();
         byTarget_[target] = i;
-        elements_.push_back(Element{target, {}});
+        elements_.push_back(Element{target, {}, target->isActive()});
     }
     elements_[i].actions.push_back(Ptr<Action>::share(action));
     // Starting may add actions to other targets (and move the elements): nothing of them is used after this.
@@ -111,6 +111,10 @@ size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag
         std::count_if(actions.begin(), actions.end(), [tag](auto& a) { return a && a->getTag() == tag; }));
 }
 
+void ActionManager::targetActivityChanged(const Node* target) {
+    if (const size_t i = indexOf(target); i != kNone) elements_[i].active = target->isActive();
+}
+
 void ActionManager::retire(size_t element, Ptr<Action>& slot) {
     Ptr<Action> hold = std::move(slot);
     slot = nullptr;
@@ -134,8 +138,7 @@ void ActionManager::update(float dt) {
     // An action's step may add elements and so move them all; every access goes through the index.
     const size_t count = elements_.size();
     for (size_t i = 0; i < count; ++i) {
-        Node* target = elements_[i].target;
-        if (!target || !target->isActive()) continue;
+        if (!elements_[i].target || !elements_[i].active) continue;
         const size_t n = elements_[i].actions.size();
         for (size_t j = 0; j < n && elements_[i].target; ++j) {
             // No retain per step: removal during the update parks the action in retired_ instead.

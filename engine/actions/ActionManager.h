@@ -25,11 +25,15 @@ public:
     size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
     /// Steps every action of every active target.
     void update(float dt);
+    /// The target started or stopped running, or was paused or resumed: stepping keeps whether it is
+    /// active beside its actions, so the step does not read the node for it.
+    void targetActivityChanged(const Node* target);
 
 private:
     struct Element {
         Node* target = nullptr; ///< null once the target has left: a hole until the array is squeezed
         ActionList<Ptr<Action>> actions; // beside the trees it runs
+        bool active = false;             ///< the target's isActive(), kept up to date by the target
     };
     static constexpr size_t kNone = size_t(-1);
     /// Index of the target's element, or kNone.

@@ -21,6 +21,10 @@ ActionManager& actions() {
 Scheduler& scheduler() {
     return Director::getInstance()->getScheduler();
 }
+// The action manager keeps whether each of its targets is active, so stepping need not read the node.
+void tellActions(const Node* node) {
+    if (Director* d = Director::peekInstance()) d->getActionManager().targetActivityChanged(node);
+}
 } // namespace
 
 Ptr<Node> Node::create() {
@@ -257,6 +261,7 @@ uint8_t Node::getDisplayedOpacity() const {
 
 void Node::onEnter() {
     running_ = true;
+    tellActions(this);
     // Children may be added or removed by their own onEnter; iterate over a snapshot.
     auto snapshot = getChildren();
     for (auto& c : snapshot)
@@ -265,6 +270,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    tellActions(this);
     auto snapshot = getChildren();
     for (auto& c : snapshot)
         if (c->parent_ == this && c->running_) c->onExit();
@@ -279,9 +285,11 @@ void Node::cleanup() {
 
 void Node::pause() {
     paused_ = true;
+    tellActions(this);
 }
 void Node::resume() {
     paused_ = false;
+    tellActions(this);
 }
 
 Scene* Node::getScene() const {
