@@ -71,7 +71,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     // Detached from the target before anything is stopped: the node may be about to be destroyed, and
     // stopping or releasing an action may reach back into this manager (and move its elements). A running
     // update skips the hole.
-    ActionList<Ptr<Action>> actions = std::move(elements_[i].actions);
+    ActionSlots actions = std::move(elements_[i].actions);
     detach(elements_[i]);
     for (auto& a : actions)
         if (a) retire(kNone, a);
@@ -159,10 +159,9 @@ void ActionManager::update(float dt) {
 void ActionManager::compact() {
     for (const size_t i : withEmptySlots_) {
         Element& e = elements_[i];
-        auto& acts = e.actions;
-        acts.erase(std::remove_if(acts.begin(), acts.end(), [](auto& a) { return !a; }), acts.end());
+        e.actions.dropEmpty();
         // A target whose last action ended starts over at the end of the order when it runs another.
-        if (e.target && acts.empty()) detach(e);
+        if (e.target && e.actions.empty()) detach(e);
     }
     withEmptySlots_.clear();
     // Holes are squeezed out once they are half the array, so a removal costs a constant share of a pass.

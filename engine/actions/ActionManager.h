@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionSlots.h"
 
 #include <cstddef>
 #include <unordered_map>
@@ -32,8 +33,8 @@ public:
 private:
     struct Element {
         Node* target = nullptr; ///< null once the target has left: a hole until the array is squeezed
-        ActionList<Ptr<Action>> actions; // beside the trees it runs
-        bool active = false;             ///< the target's isActive(), kept up to date by the target
+        ActionSlots actions;
+        bool active = false; ///< the target's isActive(), kept up to date by the target
     };
     static constexpr size_t kNone = size_t(-1);
     /// Index of the target's element, or kNone.

@@ -137,7 +137,7 @@ TEST_F(ActionArenaTest, ARegionGoesBackOnceItsBlocksAreEmpty) {
     const size_t before = actionArena::regionsHeld();
     std::vector<std::unique_ptr<char[]>> between;
     std::vector<Ptr<Node>> nodes;
-    for (int i = 0; i < 2000; ++i) // more trees than one region holds
+    for (int i = 0; i < 3000; ++i) // more trees than one region holds, whatever the first one held
         runTree(scene, nodes, between);
     if (actionArena::pooled()) {
         EXPECT_GE(actionArena::regionsHeld(), before + 2);

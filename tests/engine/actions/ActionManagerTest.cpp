@@ -3,6 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "tests/engine/actions/RunningSceneTest.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,37 @@ TEST_F(ActionManagerTest, TargetsStepInTheOrderTheirRunningActionsStarted) {
     nodes[0]->runAction(recorder('a'));
     nodes[3]->runAction(recorder('d'));
     EXPECT_EQ(stepped(), "ehbcad");
+}
+
+// Whether a target is active may change at any moment, also from an action stepped just before it: the
+// later target is then skipped, or stepped, in that very step.
+TEST_F(ActionManagerTest, ATargetStopsOrStartsInTheStepThatPausedOrEnteredIt) {
+    struct Case {
+        const char* what;
+        bool activeBefore;
+        std::function<void(Node*)> change;
+        int movedInThatStep;
+    };
+    const Case cases[] = {
+        {"paused", true, [](Node* n) { n->pause(); }, 0},
+        {"taken out of the scene", true, [](Node* n) { n->removeFromParentAndCleanup(false); }, 0},
+        {"resumed", false, [](Node* n) { n->resume(); }, 1},
+        {"brought into the scene", false, [this](Node* n) { scene->addChild(n); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto later = Node::create();
+        later->setPosition(0, 0);
+        const bool outside = std::string(c.what) == "brought into the scene";
+        if (!outside) scene->addChild(later);
+        if (!c.activeBefore && !outside) later->pause();
+        // The earlier target's action was run first, so it steps first.
+        node->runAction(CallFunc::create([&] { c.change(later); }));
+        later->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+        step();
+        EXPECT_NEAR(later->getPositionX(), c.movedInThatStep, 1e-4);
+        later->removeFromParent();
+    }
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+#pragma once
+#include "engine/actions/Action.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace engine {
+
+/// The actions an action manager runs on one target, in the order they were run; a slot may be emptied
+/// and is dropped later. The first action is held in place, so a target running one action (most do)
+/// needs no list of its own: stepping it reads the manager's entry and goes straight to the tree.
+class ActionSlots {
+public:
+    ActionSlots() : one_() {}
+    ActionSlots(ActionSlots&& o) noexcept : size_(o.size_), capacity_(o.capacity_) {
+        if (o.spilled())
+            many_ = o.many_;
+        else
+            new (&one_) Ptr<Action>(std::move(o.one_));
+        o.becomeEmpty();
+    }
+    ActionSlots& operator=(ActionSlots&& o) noexcept {
+        if (this != &o) {
+            this->~ActionSlots();
+            new (this) ActionSlots(std::move(o));
+        }
+        return *this;
+    }
+    ActionSlots(const ActionSlots&) = delete;
+    ActionSlots& operator=(const ActionSlots&) = delete;
+    ~ActionSlots() { release(); }
+
+    /// Number of slots, emptied ones included.
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Ptr<Action>& operator[](std::size_t i) { return spilled() ? many_[i] : one_; }
+    Ptr<Action>* begin() { return data(); }
+    Ptr<Action>* end() { return data() + size_; }
+    const Ptr<Action>* begin() const { return data(); }
+    const Ptr<Action>* end() const { return data() + size_; }
+
+    /// Appends an action; the slots may move.
+    void push_back(Ptr<Action> action) {
+        if (!spilled() && size_ == 0) {
+            one_ = std::move(action);
+            size_ = 1;
+            return;
+        }
+        if (size_ == capacity_) grow();
+        new (many_ + size_) Ptr<Action>(std::move(action));
+        ++size_;
+    }
+    /// Drops the emptied slots, keeping the others in order.
+    void dropEmpty() {
+        if (!spilled()) {
+            if (!one_) size_ = 0;
+            return;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < size_; ++i)
+            if (many_[i]) {
+                if (kept != i) many_[kept] = std::move(many_[i]);
+                ++kept;
+            }
+        std::destroy(many_ + kept, many_ + size_);
+        size_ = std::uint32_t(kept);
+    }
+    /// Releases every action.
+    void clear() {
+        release();
+        becomeEmpty();
+    }
+
+private:
+    using Allocator = ActionArenaAllocator<Ptr<Action>>;
+
+    bool spilled() const { return capacity_ > 1; }
+    Ptr<Action>* data() { return spilled() ? many_ : &one_; }
+    const Ptr<Action>* data() const { return spilled() ? many_ : &one_; }
+
+    // Moves the slots to a list of twice the room, in the arena beside the trees.
+    void grow() {
+        const std::uint32_t room = capacity_ * 2;
+        Ptr<Action>* list = Allocator().allocate(room);
+        std::uninitialized_move(begin(), end(), list);
+        release();
+        many_ = list;
+        capacity_ = room;
+    }
+    // Destroys the slots and frees a list; leaves the storage unset.
+    void release() {
+        if (spilled()) {
+            std::destroy(many_, many_ + size_);
+            Allocator().deallocate(many_, capacity_);
+        } else {
+            one_.~Ptr();
+        }
+    }
+    // After release() or a move: no slots, the one held in place and empty.
+    void becomeEmpty() {
+        new (&one_) Ptr<Action>();
+        size_ = 0;
+        capacity_ = 1;
+    }
+
+    union {
+        Ptr<Action> one_;   // while the room is one slot
+        Ptr<Action>* many_; // beyond that
+    };
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 1;
+};
+
+} // namespace engine
