@@ -35,6 +35,9 @@ enum class Read { Decoded, Damaged, OtherKind };
 Read readRgba(png_structp png, png_infop info, MemoryIn& in, Image& out, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return Read::Damaged;
     png_set_read_fn(png, &in, readFromMemory);
+    // Every chunk's CRC already covers the compressed pixels; the stream's own checksum over the
+    // inflated bytes was a tenth of the decoding time and is not checked, as browsers do.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-/// Decodes an 8-bit RGBA, non-interlaced PNG straight into an image (empty when its data is damaged);
-/// nothing for any other kind of PNG, which SDL_image's decoder then takes.
+/// Decodes an 8-bit RGBA, non-interlaced PNG straight into an image (empty when a chunk is damaged; the
+/// zlib stream's own checksum is not checked); nothing for any other kind, which SDL_image then takes.
 std::optional<Image> decodeRgbaPng(std::string_view bytes);
 
 } // namespace engine
