@@ -1,6 +1,7 @@
 // Image decoding and encoding through SDL2_image.
 #include "engine/backend/ImageCodec.h"
 #include "engine/backend/ImageHeader.h"
+#include "engine/backend/PngDecoder.h"
 #include "engine/backend/PngEncoder.h"
 
 #include "engine/base/AtomicFile.h"
@@ -107,6 +108,8 @@ Image decodeImage(const std::string& bytes) {
     const std::optional<ImageHeader> header = readImageHeader(bytes);
     if (!header || !header->fitsTheDecoder()) return out;
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return out;
+    if (header->format == ImageFormat::Png)
+        if (std::optional<Image> direct = decodeRgbaPng(bytes)) return std::move(*direct);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return out;
     SDL_Surface* loaded = header->format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);

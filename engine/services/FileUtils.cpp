@@ -53,12 +53,23 @@ std::optional<std::string> FileUtils::getContents(const std::string& name) const
     if (full.empty()) return std::nullopt;
     // A name from a data file may point anywhere: a device or a FIFO would be read for ever.
     std::error_code ec;
-    if (!fs::is_regular_file(full, ec) || fs::file_size(full, ec) > kMaxFileBytes || ec) return std::nullopt;
+    if (!fs::is_regular_file(full, ec)) return std::nullopt;
+    const uintmax_t size = fs::file_size(full, ec);
+    if (ec || size > kMaxFileBytes) return std::nullopt;
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // In one read of the size just measured: through a string stream the atlases were read a few
+    // kilobytes at a time and copied twice, milliseconds before their decoding could start.
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    // A file that grew since it was measured is still read to its end.
+    if (in && in.peek() != std::char_traits<char>::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += rest.str();
+    }
+    return bytes;
 }
 
 std::string FileUtils::xdgBaseDirectory(const char* variable, const char* homeDefault) {
