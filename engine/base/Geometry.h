@@ -76,6 +76,22 @@ struct Color4B {
     constexpr bool operator==(const Color4B&) const = default;
 };
 
+/// A quad's four corners, in the order bottom-left, bottom-right, top-left, top-right.
+struct QuadCorners {
+    float x[4], y[4];
+};
+
+/// Where a rectangle from (0, 0) to (x1, y1) has its bottom-right, top-left and top-right corners under a
+/// transform, relative to where its origin went: what a transform's translation does not change.
+struct CornerOffsets {
+    float rightX = 0, rightY = 0, upX = 0, upY = 0, farX = 0, farY = 0;
+    /// The corners when the origin lies at `origin`.
+    constexpr QuadCorners at(Vec2 origin) const {
+        return {{origin.x, rightX + origin.x, upX + origin.x, farX + origin.x},
+                {origin.y, rightY + origin.y, upY + origin.y, farY + origin.y}};
+    }
+};
+
 /// A 2D affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -86,6 +102,11 @@ struct AffineTransform {
         return {a * first.a + c * first.b,        b * first.a + d * first.b,
                 a * first.c + c * first.d,        b * first.c + d * first.d,
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
+    }
+    /// The corners of the rectangle from (0, 0) to (x1, y1), relative to the image of its origin.
+    constexpr CornerOffsets cornerOffsets(float x1, float y1) const {
+        const float ax = a * x1, bx = b * x1, cy = c * y1, dy = d * y1;
+        return {ax, bx, cy, dy, ax + cy, bx + dy};
     }
     AffineTransform inverse() const {
         float det = a * d - b * c;

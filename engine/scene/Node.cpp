@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine {
 
 namespace {
 uint64_t gArrivalCounter = 0;
+// Handed out once each: no two worlds (of one node or of two) ever share a generation.
+uint64_t gLastWorldGeneration = 0;
 ActionManager& actions() {
     return Director::getInstance()->getActionManager();
 }
@@ -350,12 +353,31 @@ void Node::update(float) {}
 
 // Drawing -----------------------------------------------------------------------------------------
 
+void Node::keepCornerOffsets(const AffineTransform& parentToWorld, uint64_t parentGeneration) {
+    // What a visit and draw would work out, the same products in the same order.
+    const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    const Rect own(0, 0, contentSize_.width, contentSize_.height);
+    cornerOffsets_ = world.cornerOffsets(own.getMaxX(), own.getMaxY());
+    cornersGeneration_ = parentGeneration;
+}
+
+uint64_t Node::worldGeneration(const AffineTransform& world) {
+    // Compared bit for bit: equal bits give equal products, signed zeros and NaN included.
+    const float linear[4] = {world.a, world.b, world.c, world.d};
+    if (worldGeneration_ == 0 || std::memcmp(linear, lastWorldLinear_, sizeof linear) != 0) {
+        std::memcpy(lastWorldLinear_, linear, sizeof linear);
+        worldGeneration_ = ++gLastWorldGeneration;
+    }
+    return worldGeneration_;
+}
+
 // Inlined into the child loop, which then keeps the parent's state in registers from child to child.
 [[gnu::always_inline]] inline void Node::visitChild(Node& child, RenderQueue& queue,
-                                                    const AffineTransform& world, uint8_t displayed) {
+                                                    const AffineTransform& world, uint8_t displayed,
+                                                    uint64_t generation) {
     // A plain sprite without children is drawn here, inline, instead of through its visit and draw.
     if (child.drawnInline_)
-        static_cast<Sprite&>(child).visitAsLeaf(queue, world, displayed);
+        static_cast<Sprite&>(child).visitAsLeaf(queue, world, displayed, generation);
     else
         child.visit(queue, world, displayed);
 }
@@ -370,6 +392,7 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
         return;
     }
     sortChildrenIfNeeded();
+    const uint64_t generation = worldGeneration(world);
     // Children below z 0, then this node's own picture, then the rest; one loop, so the inline drawing
     // of plain sprites is compiled once, into it.
     bool drawnSelf = false;
@@ -380,7 +403,7 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
             // The picture may have changed the children; go on with whatever is at this place now.
             if (i >= children_.size()) break;
         }
-        visitChild(*children_[i], queue, world, displayed);
+        visitChild(*children_[i], queue, world, displayed, generation);
     }
     if (!drawnSelf) draw(queue, world, displayed);
 }

@@ -165,15 +165,31 @@ public:
     virtual void draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 
 protected:
-    void markTransformDirty() { transformDirt_ = kReshaped; }
+    void markTransformDirty() {
+        transformDirt_ = kReshaped;
+        cornersGeneration_ = 0;
+    }
     /// What a visit hands on to this node's picture and children: its world transform and displayed
     /// opacity; false when the node is hidden and nothing of it is drawn.
     bool visitState(const AffineTransform& parentToWorld, uint8_t parentOpacity, AffineTransform& world,
                     uint8_t& displayed) const {
         if (!visible_) return false;
         world = parentToWorld * getNodeToParentTransform();
-        displayed = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
+        displayed = displayedUnder(parentOpacity);
         return true;
+    }
+    uint8_t displayedUnder(uint8_t parentOpacity) const {
+        return static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
+    }
+    /// For a node its parent draws as a leaf: the corners of its own rectangle (0, 0, width, height) in
+    /// world space, exactly as its transform under `parentToWorld` places them. Their offsets from the
+    /// origin are kept for as long as the parent's world keeps its linear part (`parentGeneration`, see
+    /// worldGeneration) and this node its own, so a frame of a moved leaf only places its origin.
+    QuadCorners leafCorners(const AffineTransform& parentToWorld, uint64_t parentGeneration) {
+        if (cornersGeneration_ != parentGeneration) [[unlikely]]
+            keepCornerOffsets(parentToWorld, parentGeneration);
+        // Kept offsets imply a transform that is not reshaped: the turned anchor is current.
+        return cornerOffsets_.at(parentToWorld.apply(translation()));
     }
     /// True for a kind of node that a parent may draw without calling visit or draw: a plain sprite.
     virtual bool drawsAsPlainSprite() const { return false; }
@@ -187,14 +203,24 @@ private:
     enum TransformDirt : uint8_t { kClean, kMoved, kReshaped };
     // A node that only moved keeps its turn, scale and anchor: only the translation is new.
     void placeTransform() const {
-        const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchorInPoints() : position_;
-        transform_.tx = origin.x - anchorTerm_.x;
-        transform_.ty = origin.y - anchorTerm_.y;
+        const Vec2 t = translation();
+        transform_.tx = t.x;
+        transform_.ty = t.y;
         transformDirt_ = kClean;
     }
+    // The transform's translation, from the position and the turned anchor.
+    Vec2 translation() const {
+        const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchorInPoints() : position_;
+        return origin - anchorTerm_;
+    }
     void rebuildTransform() const;
+    void keepCornerOffsets(const AffineTransform& parentToWorld, uint64_t parentGeneration);
+    // A number that stays the same for as long as the linear part of the world this node is drawn
+    // under does, and that no other node's world and no earlier linear part of this one ever had.
+    uint64_t worldGeneration(const AffineTransform& world);
     Vec2 anchorInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
-    void visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed);
+    void visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed,
+                    uint64_t generation);
     void insertChild(Node* child, int localZOrder);
     void sortChildren() const;
     void detachChild(size_t index, bool cleanup);
@@ -214,6 +240,12 @@ private:
     bool running_ = false;
     bool paused_ = false;
     bool mainButton_ = false;
+    // Read when the node is drawn the full way, or as a leaf whose corners' offsets must be worked out.
+    mutable AffineTransform transform_;
+    Size contentSize_;
+    // The linear part of the world this node was last drawn under, and its generation (0: none yet).
+    float lastWorldLinear_[4] = {};
+    uint64_t worldGeneration_ = 0;
 
     // What moving and drawing a node read, in one cache line of its own that a sprite's own drawing
     // fields complete: moving and drawing a plain sprite touch this line and no other of the node. The
@@ -221,8 +253,10 @@ private:
     alignas(64) Vec2 position_;
     // The turned and scaled anchor (the part of the translation that does not come from the position).
     mutable Vec2 anchorTerm_;
-    mutable AffineTransform transform_;
-    Size contentSize_;
+    // Drawn as a leaf: its corners' offsets in world space, valid while cornersGeneration_ is the
+    // parent's world generation (0: not valid).
+    CornerOffsets cornerOffsets_;
+    uint64_t cornersGeneration_ = 0;
     Color3B color_;
     uint8_t opacity_ = 255;
     mutable TransformDirt transformDirt_ = kReshaped;

@@ -11,33 +11,39 @@ struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
-/// Emits one textured quad covering `local` (in node space), with the UVs for its bottom edge at v1 and
-/// its top edge at v0, tinted and faded by `color`.
-inline void addTexturedQuad(RenderQueue& queue, const AffineTransform& m, const Rect& local,
-                            Texture2D* texture, const UvRect& uv, Color4B color,
-                            BlendMode blend = BlendMode::Alpha) {
+/// Emits one quad at corners in world space (see RenderQueue::addQuad for their order), with the UVs for
+/// its bottom edge at v1 and its top edge at v0, tinted and faded by `color`.
+[[gnu::always_inline]] inline void addQuadAt(RenderQueue& queue, const QuadCorners& at, Texture2D* texture,
+                                             const UvRect& uv, Color4B color, BlendMode blend) {
     // Inline, tested for culling while the corners are in registers and then written in place: this
     // runs for every sprite of every drawn frame.
-    if (color.a == 0) return;
-    const float x0 = local.getMinX(), x1 = local.getMaxX(), y0 = local.getMinY(), y1 = local.getMaxY();
-    RenderQueue::Corners at;
-    if (x0 == 0 && y0 == 0) {
-        // A node's own rectangle starts at its origin: the terms of the zero coordinates vanish, which
-        // gives the same sums as below (up to the sign of a zero).
-        const float ax = m.a * x1, bx = m.b * x1, cy = m.c * y1, dy = m.d * y1;
-        at = {{m.tx, ax + m.tx, cy + m.tx, ax + cy + m.tx}, {m.ty, bx + m.ty, dy + m.ty, bx + dy + m.ty}};
-    } else {
-        at = {{m.a * x0 + m.c * y0 + m.tx, m.a * x1 + m.c * y0 + m.tx, m.a * x0 + m.c * y1 + m.tx,
-               m.a * x1 + m.c * y1 + m.tx},
-              {m.b * x0 + m.d * y0 + m.ty, m.b * x1 + m.d * y0 + m.ty, m.b * x0 + m.d * y1 + m.ty,
-               m.b * x1 + m.d * y1 + m.ty}};
-    }
     if (queue.drops(at)) return;
     Vertex* q = queue.appendQuad(texture, blend);
     q[0] = {at.x[0], at.y[0], color, uv.u0, uv.v1};
     q[1] = {at.x[1], at.y[1], color, uv.u1, uv.v1};
     q[2] = {at.x[2], at.y[2], color, uv.u0, uv.v0};
     q[3] = {at.x[3], at.y[3], color, uv.u1, uv.v0};
+}
+
+/// Emits one textured quad covering `local` (in node space), with the UVs for its bottom edge at v1 and
+/// its top edge at v0, tinted and faded by `color`.
+inline void addTexturedQuad(RenderQueue& queue, const AffineTransform& m, const Rect& local,
+                            Texture2D* texture, const UvRect& uv, Color4B color,
+                            BlendMode blend = BlendMode::Alpha) {
+    if (color.a == 0) return;
+    const float x0 = local.getMinX(), x1 = local.getMaxX(), y0 = local.getMinY(), y1 = local.getMaxY();
+    QuadCorners at;
+    if (x0 == 0 && y0 == 0) {
+        // A node's own rectangle starts at its origin: the terms of the zero coordinates vanish, which
+        // gives the same sums as below (up to the sign of a zero).
+        at = m.cornerOffsets(x1, y1).at(Vec2(m.tx, m.ty));
+    } else {
+        at = {{m.a * x0 + m.c * y0 + m.tx, m.a * x1 + m.c * y0 + m.tx, m.a * x0 + m.c * y1 + m.tx,
+               m.a * x1 + m.c * y1 + m.tx},
+              {m.b * x0 + m.d * y0 + m.ty, m.b * x1 + m.d * y0 + m.ty, m.b * x0 + m.d * y1 + m.ty,
+               m.b * x1 + m.d * y1 + m.ty}};
+    }
+    addQuadAt(queue, at, texture, uv, color, blend);
 }
 
 /// Emits one untextured quad.

@@ -15,9 +15,7 @@ class RenderQueue {
 public:
     RenderQueue();
     /// A quad's corner coordinates, in the order bottom-left, bottom-right, top-left, top-right.
-    struct Corners {
-        float x[4], y[4];
-    };
+    using Corners = QuadCorners;
     /// Appends one quad: corners in order bottom-left, bottom-right, top-left, top-right. A quad wholly
     /// outside the bounds or the current clip is dropped: it would not colour a single pixel.
     void addQuad(Texture2D* texture, BlendMode blend, const Vertex (&quad)[4]) {

@@ -37,11 +37,15 @@ public:
     BlendMode getBlendMode() const { return blend_; }
 
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
-    /// Draws this sprite as its visit would when it has no children, without a virtual call.
-    void visitAsLeaf(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
-        AffineTransform world;
-        uint8_t displayed = 0;
-        if (visitState(parentToWorld, parentOpacity, world, displayed)) drawFrame(queue, world, displayed);
+    /// Draws this sprite as its visit would when it has no children, without a virtual call; the parent's
+    /// world has the generation given (see Node::leafCorners).
+    [[gnu::always_inline]] void visitAsLeaf(RenderQueue& queue, const AffineTransform& parentToWorld,
+                                            uint8_t parentOpacity, uint64_t parentGeneration) {
+        if (!isVisible() || !frame_ || !frame_->getTexture()) return;
+        const uint8_t displayed = displayedUnder(parentOpacity);
+        if (displayed == 0) return;
+        addQuadAt(queue, leafCorners(parentToWorld, parentGeneration), frame_->getTexture(), flippedUv(),
+                  Color4B(getColor(), displayed), blend_);
     }
 
 protected:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -147,6 +148,91 @@ TEST_F(SpriteDraw, PlainSpritesDrawAsTheirVisitAndDrawWould) {
     for (const CountingSprite* s : counting)
         draws += s->draws;
     EXPECT_EQ(draws, 6) << "a subclass's own draw is called for each shown one";
+}
+
+// Frames drawn one after another while the trees change between them: a plain sprite keeps what it can
+// of its corners from frame to frame, and must still draw exactly what a sprite drawn the full way does
+// after every change that reaches its corners.
+TEST_F(SpriteDraw, PlainSpritesFollowEveryChangeBetweenFrames) {
+    Scene* scene = runEmptyScene();
+    auto tex = quadrants();
+    auto tall = SpriteFrame::create(tex.get(), Rect(0, 0, 1, 2));
+    std::vector<Sprite*> plain;
+    std::vector<CountingSprite*> counting;
+    const Ptr<Node> plainTree = spriteTree(tex.get(), plain);
+    const Ptr<Node> countingTree = spriteTree(tex.get(), counting);
+    // Each tree also holds a turned node to move a sprite into.
+    for (Node* tree : {plainTree.get(), countingTree.get()}) {
+        auto holder = Node::create();
+        holder->setRotation(-70);
+        holder->setScale(0.5f);
+        tree->addChild(holder, 5, 77);
+    }
+    scene->addChild(plainTree, 0);
+    scene->addChild(countingTree, 1);
+    struct Step {
+        const char* what;
+        std::function<void(Node& tree, const std::vector<Sprite*>& sprites)> apply;
+    };
+    const Step steps[] = {
+        {"nothing", [](Node&, const std::vector<Sprite*>&) {}},
+        {"the parent turns", [](Node& t, const std::vector<Sprite*>&) { t.setRotation(75); }},
+        {"the parent is scaled", [](Node& t, const std::vector<Sprite*>&) { t.setScale(-0.5f, 2); }},
+        {"the parent moves", [](Node& t, const std::vector<Sprite*>&) { t.setPosition(30, 60); }},
+        {"a sprite turns", [](Node&, const std::vector<Sprite*>& s) { s[2]->setRotation(80); }},
+        {"a sprite is scaled", [](Node&, const std::vector<Sprite*>& s) { s[3]->setScale(-2, 3); }},
+        {"a sprite's anchor moves",
+         [](Node&, const std::vector<Sprite*>& s) {
+             s[1]->setAnchorPoint({0.2f, 1});
+         }},
+        {"a sprite is resized",
+         [](Node&, const std::vector<Sprite*>& s) {
+             s[4]->setContentSize({3, 1});
+         }},
+        {"a sprite shows a frame of another size",
+         [&](Node&, const std::vector<Sprite*>& s) { s[2]->setSpriteFrame(tall.get()); }},
+        {"a sprite moves and is flipped",
+         [](Node&, const std::vector<Sprite*>& s) {
+             s[3]->setPosition(-7, 9);
+             s[3]->setFlippedY(true);
+         }},
+        {"a sprite goes into the turned node",
+         [](Node& t, const std::vector<Sprite*>& s) {
+             Ptr<Node> keep = Ptr<Node>::share(s[4]);
+             s[4]->removeFromParent();
+             t.getChildByTag(77)->addChild(keep);
+         }},
+        {"a sprite is hidden", [](Node&, const std::vector<Sprite*>& s) { s[1]->setVisible(false); }},
+        {"the parent turns while it is hidden",
+         [](Node& t, const std::vector<Sprite*>&) { t.setRotation(10); }},
+        {"it is shown again", [](Node&, const std::vector<Sprite*>& s) { s[1]->setVisible(true); }},
+        {"a sprite loses its child", [](Node&, const std::vector<Sprite*>& s) { s[0]->removeChild(s[6]); }},
+        {"it gets it back", [](Node&, const std::vector<Sprite*>& s) { s[0]->addChild(s[6]); }},
+        {"the parent turns while it has it",
+         [](Node& t, const std::vector<Sprite*>&) { t.setRotation(-40); }},
+        {"it loses it again", [](Node&, const std::vector<Sprite*>& s) { s[0]->removeChild(s[6]); }},
+        {"the parent fades", [](Node& t, const std::vector<Sprite*>&) { t.setOpacity(90); }},
+    };
+    const std::vector<Sprite*> general(counting.begin(), counting.end());
+    // The child held apart from its sprite for a while: both lists keep it alive.
+    const Ptr<Node> plainChild = Ptr<Node>::share(plain[6]), countingChild = Ptr<Node>::share(general[6]);
+    for (const Step& step : steps) {
+        step.apply(*plainTree, plain);
+        step.apply(*countingTree, general);
+        RenderQueue q;
+        Director::getInstance()->visitScene(q);
+        const auto v = q.vertices();
+        ASSERT_EQ(v.size() % 2, 0u) << step.what;
+        const size_t half = v.size() / 2;
+        ASSERT_GE(half, 4u * 5) << step.what;
+        for (size_t k = 0; k < half; ++k) {
+            EXPECT_EQ(v[k].x, v[half + k].x) << step.what << ", vertex " << k;
+            EXPECT_EQ(v[k].y, v[half + k].y) << step.what << ", vertex " << k;
+            EXPECT_EQ(v[k].u, v[half + k].u) << step.what << ", vertex " << k;
+            EXPECT_EQ(v[k].v, v[half + k].v) << step.what << ", vertex " << k;
+            EXPECT_EQ(v[k].color, v[half + k].color) << step.what << ", vertex " << k;
+        }
+    }
 }
 
 TEST_F(SpriteDraw, ASpriteDrawsItsChildrenForAsLongAsItHasAny) {
