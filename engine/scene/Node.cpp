@@ -250,9 +250,9 @@ Rect Node::getBoundingBox() const {
 }
 
 uint8_t Node::getDisplayedOpacity() const {
-    unsigned o = opacity_;
+    unsigned o = tint_.alpha;
     for (const Node* p = parent_; p; p = p->parent_)
-        o = o * p->opacity_ / 255;
+        o = o * p->tint_.alpha / 255;
     return static_cast<uint8_t>(o);
 }
 
