@@ -221,7 +221,8 @@ private:
     // under does, and that no other node's world and no earlier linear part of this one ever had.
     uint64_t worldGeneration(const AffineTransform& world);
     Vec2 anchorInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
-    void visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed,
+    // Draws a child; true when that went through its visit, which may have changed the children.
+    bool visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed,
                     uint64_t generation);
     void insertChild(Node* child, int localZOrder);
     void sortChildren() const;
