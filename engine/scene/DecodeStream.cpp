@@ -4,6 +4,7 @@
 #include "engine/backend/ImageHeader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 
@@ -40,23 +41,28 @@ void returnLargeBlocksWhenFreed() {
 // Every texture uploaded stays, and each image handed out is resident twice for a moment (decoded and
 // uploaded). Were the largest image the last one, that moment would hold all the other textures as well:
 // start-up's peak. Handed out largest first, it holds only the few images decoding beside it.
-std::vector<size_t> largestFirst(const std::vector<std::optional<std::string>>& bytes) {
-    std::vector<uint64_t> pixels(bytes.size(), 0);
+std::vector<std::pair<int, int>> sizesOf(const std::vector<std::optional<std::string>>& bytes) {
+    std::vector<std::pair<int, int>> sizes(bytes.size(), {0, 0});
     for (size_t i = 0; i < bytes.size(); ++i)
         if (bytes[i])
             if (const std::optional<ImageHeader> h = readImageHeader(*bytes[i]); h && h->fitsTheDecoder())
-                pixels[i] = uint64_t(h->width) * h->height;
-    std::vector<size_t> order(bytes.size());
+                sizes[i] = {int(h->width), int(h->height)};
+    return sizes;
+}
+
+std::vector<size_t> largestFirst(const std::vector<std::pair<int, int>>& sizes) {
+    std::vector<size_t> order(sizes.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels[a] > pixels[b]; });
+    const auto pixels = [&](size_t i) { return int64_t(sizes[i].first) * sizes[i].second; };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
     return order;
 }
 
 } // namespace
 
 DecodeStream::DecodeStream(std::vector<std::optional<std::string>> bytes)
-    : bytes_(std::move(bytes)), images_(bytes_.size()), order_(largestFirst(bytes_)),
+    : bytes_(std::move(bytes)), images_(bytes_.size()), sizes_(sizesOf(bytes_)), order_(largestFirst(sizes_)),
       decoded_(bytes_.size(), false) {
     returnLargeBlocksWhenFreed();
     threadCount_ = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxParallelDecodes);
@@ -103,16 +109,33 @@ void DecodeStream::work() {
     }
 }
 
+bool DecodeStream::upcoming(size_t& index, int& width, int& height) {
+    std::lock_guard lock(mutex_);
+    if (handedOut_ == bytes_.size() || sizes_[order_[handedOut_]].first == 0) return false;
+    index = order_[handedOut_];
+    width = sizes_[index].first;
+    height = sizes_[index].second;
+    return true;
+}
+
+void DecodeStream::release() {
+    std::lock_guard lock(mutex_);
+    releaseLocked();
+}
+
+void DecodeStream::releaseLocked() {
+    if (!callerHolds_) return;
+    callerHolds_ = false;
+    --unsent_;
+    changed_.notify_all();
+}
+
 bool DecodeStream::next(size_t& index, Image& image) {
-    // The image handed out last time counts until the caller comes back for the next one: it is resident
-    // until then.
+    // The image handed out last time counts until the caller gives it back or comes back for the next
+    // one: it is resident until then.
     image = {};
     std::unique_lock lock(mutex_);
-    if (callerHolds_) {
-        callerHolds_ = false;
-        --unsent_;
-        changed_.notify_all();
-    }
+    releaseLocked();
     if (handedOut_ == bytes_.size()) return false;
     index = order_[handedOut_];
     if (workers_.empty()) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,12 +26,20 @@ public:
     /// Waits for the next decoded file and gives its index and image (empty when it did not decode);
     /// false once every file has been handed out. The image given before is dropped.
     bool next(size_t& index, Image& image);
+    /// The file next() hands out next and its size from its header, without waiting; false once every
+    /// file was handed out or when the next one's header names no size.
+    bool upcoming(size_t& index, int& width, int& height);
+    /// Gives back the image handed out last (the caller dropped it): a worker may start the next file.
+    void release();
 
 private:
     void work();
+    void releaseLocked();
 
     std::vector<std::optional<std::string>> bytes_;
     std::vector<Image> images_;
+    /// Each file's width and height from its header ({0, 0} when it names none).
+    std::vector<std::pair<int, int>> sizes_;
     /// Indices of the files, largest decoded size first: the order they are decoded and handed out in.
     std::vector<size_t> order_;
     std::vector<bool> decoded_;

@@ -38,16 +38,29 @@ Ptr<Texture2D> Texture2D::createAwaitingPixels(int width, int height) {
     t->backendGeneration_ = d->getBackendGeneration();
     t->width_ = width;
     t->height_ = height;
+    t->awaitingPixels_ = true;
     return t;
+}
+
+bool Texture2D::reserveStorage() {
+    Director* d = Director::getInstance();
+    RenderBackend* b = d->getRenderBackend();
+    if (handle_ || !awaitingPixels_ || !b || d->getBackendGeneration() != backendGeneration_) return false;
+    handle_ = b->createTexture(width_, height_, nullptr, false);
+    return handle_ != nullptr;
 }
 
 bool Texture2D::setPixels(const Image& image) {
     Director* d = Director::getInstance();
     RenderBackend* b = d->getRenderBackend();
-    if (handle_ || !b || d->getBackendGeneration() != backendGeneration_ || image.width != width_ ||
+    if (!awaitingPixels_ || !b || d->getBackendGeneration() != backendGeneration_ || image.width != width_ ||
         image.height != height_ || image.rgba.size() != size_t(width_) * size_t(height_) * 4)
         return false;
-    handle_ = b->createTexture(width_, height_, image.rgba.data(), false);
+    if (handle_)
+        b->updateTexture(handle_, width_, height_, image.rgba.data());
+    else
+        handle_ = b->createTexture(width_, height_, image.rgba.data(), false);
+    awaitingPixels_ = handle_ == nullptr;
     return handle_ != nullptr;
 }
 

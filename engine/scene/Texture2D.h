@@ -15,8 +15,11 @@ public:
     /// A render-target texture of the given size, cleared to transparent; null beyond 8192 a side.
     static Ptr<Texture2D> createRenderTarget(int width, int height);
     /// A texture of a known size whose pixels come later (setPixels); null when there is no backend or
-    /// a side is not positive. Until then it has no handle.
+    /// a side is not positive. Until then it has no handle, unless reserveStorage made it one.
     static Ptr<Texture2D> createAwaitingPixels(int width, int height);
+    /// Makes a texture awaiting pixels its storage in the backend now, so that setPixels then only copies
+    /// them in; false when it has its storage already or the backend it was made for is gone.
+    bool reserveStorage();
     /// Uploads the pixels of a texture made awaiting them; false when it has them already, the image is
     /// not of its size or the backend it was made for is gone.
     bool setPixels(const Image& image);
@@ -34,6 +37,7 @@ private:
     TextureHandle handle_ = nullptr;
     uint64_t backendGeneration_ = 0;
     int width_ = 0, height_ = 0;
+    bool awaitingPixels_ = false;
     std::string path_;
 };
 

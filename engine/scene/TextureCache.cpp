@@ -45,12 +45,9 @@ Texture2D* TextureCache::addWaiting(const std::string& file, std::string bytes) 
         logUndecodable(file);
         return nullptr;
     }
-    Ptr<Texture2D> t = Texture2D::createAwaitingPixels(int(h->width), int(h->height));
-    if (!t) return nullptr;
-    t->setPath(file);
-    textures_[file] = t;
-    waiting_.push_back({t, std::move(bytes)});
-    return t.get();
+    Texture2D* t = keep(file, Texture2D::createAwaitingPixels(int(h->width), int(h->height)));
+    if (t) waiting_.push_back({Ptr<Texture2D>::share(t), std::move(bytes)});
+    return t;
 }
 
 void TextureCache::uploadWaitingNow() {
@@ -80,11 +77,14 @@ void TextureCache::uploadWaitingNow() {
 
 Texture2D* TextureCache::upload(const std::string& file, const Image& image) {
     if (image.empty()) return nullptr;
-    Ptr<Texture2D> t = Texture2D::createWithImage(image);
-    if (!t) return nullptr;
-    t->setPath(file);
-    textures_[file] = t;
-    return t.get();
+    return keep(file, Texture2D::createWithImage(image));
+}
+
+Texture2D* TextureCache::keep(const std::string& file, Ptr<Texture2D> texture) {
+    if (!texture) return nullptr;
+    texture->setPath(file);
+    textures_[file] = texture;
+    return texture.get();
 }
 
 void TextureCache::prefetchImages(const std::vector<std::string>& files) {
@@ -115,13 +115,28 @@ void TextureCache::finishPrefetch() {
     std::vector<size_t> undecodable;
     size_t i = 0;
     Image image;
-    while (p.stream->next(i, image)) {
+    for (;;) {
+        // Made while this thread would only wait for the pixels: the upload then only copies them in.
+        // Making the largest atlas's texture took two thirds of its upload, and the images decoded beside
+        // it wait for that upload before their workers may go on.
+        Ptr<Texture2D> ahead;
+        size_t aheadIndex = 0;
+        int width = 0, height = 0;
+        if (p.stream->upcoming(aheadIndex, width, height)) {
+            ahead = Texture2D::createAwaitingPixels(width, height);
+            if (ahead && !ahead->reserveStorage()) ahead = nullptr;
+        }
+        if (!p.stream->next(i, image)) break;
         if (image.empty()) {
             if (p.read[i]) undecodable.push_back(i);
+        } else if (ahead && aheadIndex == i && ahead->setPixels(image)) {
+            keep(p.files[i], std::move(ahead));
         } else {
             upload(p.files[i], image);
         }
         image = {};
+        ahead = nullptr;
+        p.stream->release();
     }
     std::sort(undecodable.begin(), undecodable.end());
     for (size_t u : undecodable)

@@ -53,6 +53,8 @@ private:
         std::string bytes;
     };
     Texture2D* upload(const std::string& file, const Image& image);
+    /// Caches a texture under the file's name; null for a null texture.
+    Texture2D* keep(const std::string& file, Ptr<Texture2D> texture);
     /// The texture of an image whose decoding waits for the first draw; null when its header names no
     /// size the decoder takes.
     Texture2D* addWaiting(const std::string& file, std::string bytes);
