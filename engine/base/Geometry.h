@@ -1,6 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -75,6 +78,21 @@ struct Color4B {
     constexpr Color4B(Color3B c, unsigned char a_) : r(c.r), g(c.g), b(c.b), a(a_) {}
     constexpr bool operator==(const Color4B&) const = default;
 };
+
+/// A colour and an alpha of its own kept beside it, as a node keeps its colour and opacity.
+struct Tint {
+    Color3B color;
+    uint8_t alpha = 255;
+    /// The colour with another alpha; as one word, since every drawn sprite makes one.
+    Color4B withAlpha(uint8_t a) const {
+        constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
+        uint32_t word = 0;
+        std::memcpy(&word, this, sizeof word);
+        word = (word & ~(uint32_t(0xff) << kAlphaShift)) | uint32_t(a) << kAlphaShift;
+        return std::bit_cast<Color4B>(word);
+    }
+};
+static_assert(sizeof(Tint) == 4 && sizeof(Color4B) == 4, "a tint is one word, as a colour with alpha is");
 
 /// A quad's four corners, in the order bottom-left, bottom-right, top-left, top-right.
 struct QuadCorners {

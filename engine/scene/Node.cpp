@@ -254,9 +254,9 @@ Rect Node::getBoundingBox() const {
 }
 
 uint8_t Node::getDisplayedOpacity() const {
-    unsigned o = opacity_;
+    unsigned o = tint_.alpha;
     for (const Node* p = parent_; p; p = p->parent_)
-        o = o * p->opacity_ / 255;
+        o = o * p->tint_.alpha / 255;
     return static_cast<uint8_t>(o);
 }
 
@@ -380,14 +380,16 @@ uint64_t Node::worldGeneration(const AffineTransform& world) {
 }
 
 // Inlined into the child loop, which then keeps the parent's state in registers from child to child.
-[[gnu::always_inline]] inline void Node::visitChild(Node& child, RenderQueue& queue,
+[[gnu::always_inline]] inline bool Node::visitChild(Node& child, RenderQueue& queue,
                                                     const AffineTransform& world, uint8_t displayed,
                                                     uint64_t generation) {
     // A plain sprite without children is drawn here, inline, instead of through its visit and draw.
-    if (child.drawnInline_)
+    if (child.drawnInline_) {
         static_cast<Sprite&>(child).visitAsLeaf(queue, world, displayed, generation);
-    else
-        child.visit(queue, world, displayed);
+        return false;
+    }
+    child.visit(queue, world, displayed);
+    return true;
 }
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
@@ -403,15 +405,24 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
     const uint64_t generation = worldGeneration(world);
     // Children below z 0, then this node's own picture, then the rest; one loop, so the inline drawing
     // of plain sprites is compiled once, into it.
+    // Only code of the game's (a picture, a visit the full way) may change the children while they are
+    // drawn: the list is looked at again after it, and kept in registers over the leaves drawn here.
+    const Ptr<Node>* kids = children_.data();
+    size_t count = children_.size();
     bool drawnSelf = false;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (!drawnSelf && children_[i]->localZOrder_ >= 0) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!drawnSelf && kids[i]->localZOrder_ >= 0) {
             draw(queue, world, displayed);
             drawnSelf = true;
-            // The picture may have changed the children; go on with whatever is at this place now.
-            if (i >= children_.size()) break;
+            // Go on with whatever is at this place now.
+            kids = children_.data();
+            count = children_.size();
+            if (i >= count) break;
         }
-        visitChild(*children_[i], queue, world, displayed, generation);
+        if (visitChild(*kids[i], queue, world, displayed, generation)) {
+            kids = children_.data();
+            count = children_.size();
+        }
     }
     if (!drawnSelf) draw(queue, world, displayed);
 }

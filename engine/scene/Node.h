@@ -100,13 +100,13 @@ public:
 
     // Colour --------------------------------------------------------------------------------------
     /// Own opacity 0..255; the drawn opacity multiplies in every ancestor's.
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
-    uint8_t getOpacity() const { return opacity_; }
+    virtual void setOpacity(uint8_t o) { tint_.alpha = o; }
+    uint8_t getOpacity() const { return tint_.alpha; }
     /// Opacity including all ancestors'.
     uint8_t getDisplayedOpacity() const;
     /// Tint of this node only (children keep theirs).
-    virtual void setColor(const Color3B& c) { color_ = c; }
-    const Color3B& getColor() const { return color_; }
+    virtual void setColor(const Color3B& c) { tint_.color = c; }
+    const Color3B& getColor() const { return tint_.color; }
 
     // Running state -------------------------------------------------------------------------------
     /// Called when the node joins the running scene; resumes its actions, timers and listeners.
@@ -178,8 +178,10 @@ protected:
         displayed = displayedUnder(parentOpacity);
         return true;
     }
+    /// The colour drawn at a displayed opacity.
+    Color4B displayedColor(uint8_t displayed) const { return tint_.withAlpha(displayed); }
     uint8_t displayedUnder(uint8_t parentOpacity) const {
-        return static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
+        return static_cast<uint8_t>(unsigned(tint_.alpha) * parentOpacity / 255);
     }
     /// For a node its parent draws as a leaf: the corners of its own rectangle (0, 0, width, height) in
     /// world space, exactly as its transform under `parentToWorld` places them. Their offsets from the
@@ -219,7 +221,8 @@ private:
     // under does, and that no other node's world and no earlier linear part of this one ever had.
     uint64_t worldGeneration(const AffineTransform& world);
     Vec2 anchorInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
-    void visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed,
+    // Draws a child; true when that went through its visit, which may have changed the children.
+    bool visitChild(Node& child, RenderQueue& queue, const AffineTransform& world, uint8_t displayed,
                     uint64_t generation);
     void insertChild(Node* child, int localZOrder);
     void sortChildren() const;
@@ -257,8 +260,8 @@ private:
     // parent's world generation (0: not valid).
     CornerOffsets cornerOffsets_;
     uint64_t cornersGeneration_ = 0;
-    Color3B color_;
-    uint8_t opacity_ = 255;
+    // The colour and own opacity.
+    Tint tint_;
     mutable TransformDirt transformDirt_ = kReshaped;
     bool visible_ : 1 = true;
     bool ignoreAnchorForPosition_ : 1 = false;

@@ -2,6 +2,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/RenderQueue.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace engine {
 
 class Texture2D;
@@ -10,6 +13,16 @@ class Texture2D;
 struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
+
+/// Which of a picture's axes are mirrored.
+enum FlipBits : uint8_t { kFlipX = 1, kFlipY = 2 };
+
+/// Texture coordinates of a picture mirrored as `flips` (FlipBits) says.
+constexpr UvRect flipped(UvRect uv, unsigned flips) {
+    if (flips & kFlipX) std::swap(uv.u0, uv.u1);
+    if (flips & kFlipY) std::swap(uv.v0, uv.v1);
+    return uv;
+}
 
 /// Emits one quad at corners in world space (see RenderQueue::addQuad for their order), with the UVs for
 /// its bottom edge at v1 and its top edge at v0, tinted and faded by `color`.

@@ -6,6 +6,7 @@
 namespace engine {
 
 RenderQueue::RenderQueue() {
+    grow();
     updateCulling();
 }
 
@@ -31,16 +32,18 @@ void RenderQueue::updateCulling() {
 }
 
 void RenderQueue::grow() {
-    const size_t capacity = std::max<size_t>(256, capacity_ * 2);
+    const size_t capacity = std::max<size_t>(256, capacity_ * 2), kept = used();
     // Left unset (not std::make_unique, which would zero it): every vertex is written before it is read.
     std::unique_ptr<Vertex[]> bigger(new Vertex[capacity]);
-    std::copy(vertices_.get(), vertices_.get() + used_, bigger.get());
+    std::copy(vertices_.get(), end_, bigger.get());
     vertices_ = std::move(bigger);
     capacity_ = capacity;
+    end_ = vertices_.get() + kept;
+    lastRoom_ = vertices_.get() + capacity - 4;
 }
 
 void RenderQueue::startBatch(TextureHandle texture, BlendMode blend) {
-    batches_.push_back({texture, blend, currentClip(), static_cast<int>(used_) - 4, 1});
+    batches_.push_back({texture, blend, currentClip(), static_cast<int>(used()) - 4, 1});
     lastBatchClipCurrent_ = true;
 }
 
@@ -87,7 +90,7 @@ const int* RenderQueue::quadIndices(int quadCount) {
 }
 
 void RenderQueue::clear() {
-    used_ = 0;
+    end_ = vertices_.get();
     batches_.clear();
     clipStack_.clear();
     updateCulling();

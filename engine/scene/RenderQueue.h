@@ -14,6 +14,9 @@ namespace engine {
 class RenderQueue {
 public:
     RenderQueue();
+    // It keeps pointers into its own vertices.
+    RenderQueue(const RenderQueue&) = delete;
+    RenderQueue& operator=(const RenderQueue&) = delete;
     /// A quad's corner coordinates, in the order bottom-left, bottom-right, top-left, top-right.
     using Corners = QuadCorners;
     /// Appends one quad: corners in order bottom-left, bottom-right, top-left, top-right. A quad wholly
@@ -32,10 +35,10 @@ public:
     /// Keeps a quad that drops() let through and returns the room for its four corners, which the caller
     /// fills in addQuad's order: written in place, a quad is not built and copied.
     Vertex* appendQuad(Texture2D* texture, BlendMode blend) {
-        if (capacity_ - used_ < 4) grow();
-        Vertex* slot = vertices_.get() + used_;
+        if (end_ > lastRoom_) grow();
+        Vertex* slot = end_;
         const TextureHandle handle = texture ? texture->getHandle() : nullptr;
-        used_ += 4;
+        end_ += 4;
         if (lastBatchClipCurrent_) {
             Batch& last = batches_.back();
             if (last.texture == handle && last.blend == blend) {
@@ -56,7 +59,7 @@ public:
     void flush(RenderBackend& backend);
     void clear();
 
-    size_t quadCount() const { return used_ / 4; }
+    size_t quadCount() const { return used() / 4; }
     size_t batchCount() const { return batches_.size(); }
 
     struct Clip {
@@ -73,7 +76,7 @@ public:
     };
     const std::vector<Batch>& batches() const { return batches_; }
     /// The kept quads' corners, four a quad in the order they were added.
-    std::span<const Vertex> vertices() const { return {vertices_.get(), used_}; }
+    std::span<const Vertex> vertices() const { return {vertices_.get(), used()}; }
     /// Index pattern shared by every batch: quad k uses vertices 4k..4k+3 of its batch.
     const int* quadIndices(int quadCount);
 
@@ -111,6 +114,7 @@ private:
         static const Clip kNoClip;
         return clipStack_.empty() ? kNoClip : clipStack_.back();
     }
+    size_t used() const { return size_t(end_ - vertices_.get()); }
     void grow();
     /// Starts a batch with the quad at the end, which could not join the last one.
     void startBatch(TextureHandle texture, BlendMode blend);
@@ -118,7 +122,10 @@ private:
     void updateCulling();
 
     std::unique_ptr<Vertex[]> vertices_;
-    size_t used_ = 0, capacity_ = 0;
+    size_t capacity_ = 0;
+    // Where the next quad goes, and the last place with room for one (the vertices always have some).
+    Vertex* end_ = nullptr;
+    Vertex* lastRoom_ = nullptr;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     std::vector<Clip> clipStack_;

@@ -4,7 +4,6 @@
 #include "engine/scene/SpriteFrame.h"
 
 #include <string>
-#include <utility>
 
 namespace engine {
 
@@ -29,10 +28,10 @@ public:
     void setTexture(Lent<Texture2D> texture);
 
     /// Mirrors the picture only; the node's geometry and children stay.
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
-    bool isFlippedX() const { return flipX_; }
-    bool isFlippedY() const { return flipY_; }
+    void setFlippedX(bool f) { flips_ = f ? flips_ | kFlipX : flips_ & ~kFlipX; }
+    void setFlippedY(bool f) { flips_ = f ? flips_ | kFlipY : flips_ & ~kFlipY; }
+    bool isFlippedX() const { return flips_ & kFlipX; }
+    bool isFlippedY() const { return flips_ & kFlipY; }
     void setBlendMode(BlendMode b) { blend_ = b; }
     BlendMode getBlendMode() const { return blend_; }
 
@@ -45,18 +44,13 @@ public:
         const uint8_t displayed = displayedUnder(parentOpacity);
         if (displayed == 0) return;
         addQuadAt(queue, leafCorners(parentToWorld, parentGeneration), frame_->getTexture(), flippedUv(),
-                  Color4B(getColor(), displayed), blend_);
+                  displayedColor(displayed), blend_);
     }
 
 protected:
     bool drawsAsPlainSprite() const override;
     /// The frame's texture coordinates after flips.
-    UvRect flippedUv() const {
-        UvRect uv = frame_ ? frame_->getUvRect() : UvRect{};
-        if (flipX_) std::swap(uv.u0, uv.u1);
-        if (flipY_) std::swap(uv.v0, uv.v1);
-        return uv;
-    }
+    UvRect flippedUv() const { return frame_ ? frame_->getUvRect(flips_) : flipped(UvRect{}, flips_); }
 
 private:
     void drawFrame(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
@@ -67,7 +61,7 @@ private:
     }
 
     // Placed in the room the node leaves at the end of its drawing line, which they complete.
-    bool flipX_ : 1 = false, flipY_ : 1 = false;
+    uint8_t flips_ = 0; // kFlipX, kFlipY
     BlendMode blend_ = BlendMode::Alpha;
     Ptr<SpriteFrame> frame_;
 };

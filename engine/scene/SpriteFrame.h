@@ -18,16 +18,18 @@ public:
     Size getOriginalSize() const { return rect_.size; }
     const std::string& getName() const { return name_; }
     /// The frame's rectangle in normalised texture coordinates.
-    const UvRect& getUvRect() const { return uv_; }
+    const UvRect& getUvRect() const { return uvs_[0]; }
+    /// The same with the picture mirrored as `flips` (FlipBits) says.
+    const UvRect& getUvRect(unsigned flips) const { return uvs_[flips & (kFlipX | kFlipY)]; }
 
 private:
     SpriteFrame() = default;
     Ptr<Texture2D> texture_;
     Rect rect_;
     std::string name_;
-    // Worked out once: every sprite showing the frame needs it in every drawn frame, and neither the
-    // rectangle nor the texture's size ever changes.
-    UvRect uv_;
+    // Worked out once for each way of mirroring: every sprite showing the frame needs one in every drawn
+    // frame, and neither the rectangle nor the texture's size ever changes.
+    UvRect uvs_[4];
 };
 
 } // namespace engine
