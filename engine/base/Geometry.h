@@ -89,7 +89,10 @@ struct Tint {
         uint32_t word = 0;
         std::memcpy(&word, this, sizeof word);
         word = (word & ~(uint32_t(0xff) << kAlphaShift)) | uint32_t(a) << kAlphaShift;
-        return std::bit_cast<Color4B>(word);
+        // Copied rather than bit_cast: the browser build's standard library has no bit_cast.
+        Color4B out;
+        std::memcpy(static_cast<void*>(&out), &word, sizeof out);
+        return out;
     }
 };
 static_assert(sizeof(Tint) == 4 && sizeof(Color4B) == 4, "a tint is one word, as a colour with alpha is");
