@@ -1,8 +1,9 @@
 #include "engine/actions/ActionArena.h"
 
+#include "engine/backend/PageMemory.h"
+
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 
 namespace engine::actionArena {
@@ -15,7 +16,14 @@ constexpr std::size_t kBlockBytes = 4096;
 // another instead of between the nodes and strings allocated while building them: stepping them then
 // reads two steady streams of memory, not a patchwork of both, which the hardware fetches ahead far
 // better. A region's blocks are touched only once they are handed out.
-constexpr std::size_t kBlocksPerRegion = 64;
+//
+// A scene with a few hundred actions fits the first region, of ordinary pages. One that needs more is a
+// large scene, and its further regions are 2 MB spans of large pages: stepping ten thousand trees in
+// ordinary pages walks hundreds of page-table entries beside the nodes' own, more than the processor
+// keeps translated, and that cost a sprite more than everything else the larger scene adds.
+constexpr std::size_t kFirstRegionBlocks = 64;
+constexpr std::size_t kLargeRegionBlocks = 512;
+constexpr std::size_t kWords = kLargeRegionBlocks / 64;
 // Pieces sit at multiples of 8 bytes rather than 16: a tree of 56-byte moves then packs without gaps.
 constexpr std::size_t kAlign = kAlignment;
 // Larger pieces (rare: long frame lists) come from the system directly.
@@ -32,13 +40,32 @@ constexpr std::size_t kHeader = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
 
 struct Region {
     char* memory = nullptr;
-    // One bit a block, set while it is free. The lowest free block is taken first, so blocks are reused
-    // in address order and trees built after a scene was torn down are laid out ascending again.
-    std::uint64_t freeBlocks = ~std::uint64_t(0);
+    std::size_t blocks = 0;
+    // One bit a block, set while it is free (none past `blocks`). The lowest free block is taken first, so
+    // blocks are reused in address order and trees built after a scene was torn down are laid out
+    // ascending again.
+    std::uint64_t freeBlocks[kWords] = {};
     Region* previous = nullptr;
     Region* next = nullptr;
+
+    std::size_t bytes() const { return blocks * kBlockBytes; }
+    bool hasRoom() const {
+        for (const std::uint64_t word : freeBlocks)
+            if (word) return true;
+        return false;
+    }
+    bool allFree() const {
+        for (std::size_t w = 0; w < kWords; ++w)
+            if (freeBlocks[w] != wordWhenFree(w)) return false;
+        return true;
+    }
+    std::uint64_t wordWhenFree(std::size_t w) const {
+        const std::size_t first = w * 64;
+        if (first >= blocks) return 0;
+        return blocks - first >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << (blocks - first)) - 1;
+    }
 };
-static_assert(kBlocksPerRegion == 64, "one bit a block");
+static_assert(kFirstRegionBlocks % 64 == 0 && kLargeRegionBlocks % 64 == 0, "whole words of bits");
 
 // Plain pointers and counts only, with nothing to destroy at exit: an action released by another
 // static's destructor still finds the arena intact.
@@ -71,15 +98,20 @@ Block* blockOf(void* p) {
 Region* regionWithRoom() {
     Region* last = nullptr;
     for (Region* r = firstRegion; r; r = r->next) {
-        if (r->freeBlocks) return r;
+        if (r->hasRoom()) return r;
         last = r;
     }
     auto* r = new Region();
-    r->memory = static_cast<char*>(std::aligned_alloc(kBlockBytes, kBlocksPerRegion * kBlockBytes));
+    const bool large = firstRegion != nullptr;
+    r->blocks = large ? kLargeRegionBlocks : kFirstRegionBlocks;
+    // Large pages are found only at their own alignment.
+    r->memory = static_cast<char*>(reservePages(r->bytes(), large ? r->bytes() : kBlockBytes, large));
     if (!r->memory) {
         delete r;
         throw std::bad_alloc();
     }
+    for (std::size_t w = 0; w < kWords; ++w)
+        r->freeBlocks[w] = r->wordWhenFree(w);
     // Appended, so regions are tried in the order they were made.
     r->previous = last;
     (last ? last->next : firstRegion) = r;
@@ -89,23 +121,27 @@ Region* regionWithRoom() {
 
 Block* takeBlock() {
     Region* r = regionWithRoom();
-    const int index = std::countr_zero(r->freeBlocks);
-    r->freeBlocks &= ~(std::uint64_t(1) << index);
+    std::size_t w = 0;
+    while (!r->freeBlocks[w])
+        ++w;
+    const int bit = std::countr_zero(r->freeBlocks[w]);
+    r->freeBlocks[w] &= ~(std::uint64_t(1) << bit);
     ++blocksInUse;
-    return new (r->memory + std::size_t(index) * kBlockBytes) Block{r, std::uint32_t(kHeader), 0};
+    const std::size_t index = w * 64 + std::size_t(bit);
+    return new (r->memory + index * kBlockBytes) Block{r, std::uint32_t(kHeader), 0};
 }
 
 void giveBack(Block* b) {
     Region* r = b->region;
     --blocksInUse;
     const auto index = std::size_t(reinterpret_cast<char*>(b) - r->memory) / kBlockBytes;
-    r->freeBlocks |= std::uint64_t(1) << index;
-    if (r->freeBlocks != ~std::uint64_t(0)) return;
+    r->freeBlocks[index / 64] |= std::uint64_t(1) << (index % 64);
+    if (!r->allFree()) return;
     // The region's last block: the whole region goes back to the system.
     (r->previous ? r->previous->next : firstRegion) = r->next;
     if (r->next) r->next->previous = r->previous;
     --regionCount;
-    std::free(r->memory);
+    releasePages(r->memory, r->bytes());
     delete r;
 }
 

@@ -137,7 +137,8 @@ TEST_F(ActionArenaTest, ARegionGoesBackOnceItsBlocksAreEmpty) {
     const size_t before = actionArena::regionsHeld();
     std::vector<std::unique_ptr<char[]>> between;
     std::vector<Ptr<Node>> nodes;
-    for (int i = 0; i < 3000; ++i) // more trees than one region holds, whatever the first one held
+    // More trees than one region holds, whatever the first one held: the further regions are larger.
+    for (int i = 0; i < 3000 || (actionArena::pooled() && actionArena::regionsHeld() < before + 2); ++i)
         runTree(scene, nodes, between);
     if (actionArena::pooled()) {
         EXPECT_GE(actionArena::regionsHeld(), before + 2);
