@@ -19,28 +19,25 @@ bool ActionInterval::initWithDuration(float d) {
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    elapsed_ = 0;
-    firstTick_ = true;
+    elapsed_ = kNotStarted;
 }
 
 bool ActionInterval::isDone() const {
-    return !firstTick_ && elapsed_ + kTimeEpsilon >= duration_;
+    return elapsed_ != kNotStarted && elapsed_ + kTimeEpsilon >= duration_;
 }
 
 void ActionInterval::step(float dt) {
-    if (firstTick_) {
-        firstTick_ = false;
+    if (elapsed_ == kNotStarted)
         elapsed_ = dt;
-    } else {
+    else
         elapsed_ += dt;
-    }
     float t = duration_ <= 0 ? 1.0f : static_cast<float>(std::min(1.0, elapsed_ / duration_));
     if (elapsed_ + kTimeEpsilon >= duration_) t = 1.0f;
     update(t);
 }
 
 double ActionInterval::getOverflow() const {
-    return std::max(0.0, elapsed_ - duration_);
+    return std::max(0.0, getElapsed() - duration_);
 }
 
 } // namespace engine

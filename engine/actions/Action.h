@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <limits>
 #include <new>
 
 namespace engine {
@@ -53,6 +54,12 @@ public:
     void setDuration(float d) { duration_ = d; }
 
 protected:
+    /// Before the first step: the interval's clock has not started.
+    static constexpr double kNotStarted = -std::numeric_limits<double>::infinity();
+    // The interval's clock, kept here ahead of the duration: the 8-byte time then follows the base
+    // directly and a subclass's first 4-byte field fills the space after the duration. A move is 48
+    // bytes instead of 56, and ten thousand moving trees read that much less each step.
+    double elapsed_ = kNotStarted;
     float duration_ = 0;
 };
 
@@ -63,16 +70,13 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(float dt) override;
-    double getElapsed() const { return elapsed_; }
+    /// Seconds stepped since the action started (0 before its first step).
+    double getElapsed() const { return elapsed_ == kNotStarted ? 0.0 : elapsed_; }
     /// Time past the duration after completion; containers start the next action with it.
     double getOverflow() const;
 
 protected:
     bool initWithDuration(float d);
-
-private:
-    bool firstTick_ = true; // before the double, in the space the duration leaves
-    double elapsed_ = 0;
 };
 
 /// An action of zero duration that does its work once, on its first step.

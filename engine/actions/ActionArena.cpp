@@ -24,7 +24,8 @@ constexpr std::size_t kBlockBytes = 4096;
 constexpr std::size_t kFirstRegionBlocks = 64;
 constexpr std::size_t kLargeRegionBlocks = 512;
 constexpr std::size_t kWords = kLargeRegionBlocks / 64;
-// Pieces sit at multiples of 8 bytes rather than 16: a tree of 56-byte moves then packs without gaps.
+// Pieces sit at multiples of 8 bytes rather than 16: a 40-byte fade or delay and a 72-byte repeat then
+// pack without gaps.
 constexpr std::size_t kAlign = kAlignment;
 // Larger pieces (rare: long frame lists) come from the system directly.
 constexpr std::size_t kLargest = 512;

@@ -33,9 +33,12 @@ public:
 private:
     struct Element {
         Node* target = nullptr; ///< null once the target has left: a hole until the array is squeezed
-        ActionSlots actions;
+        // Its tail padding holds `active`.
+        [[no_unique_address]] ActionSlots actions;
         bool active = false; ///< the target's isActive(), kept up to date by the target
     };
+    static_assert(sizeof(Element) == sizeof(Node*) + sizeof(ActionSlots),
+                  "the flag no longer fits the slots' padding");
     static constexpr size_t kNone = size_t(-1);
     /// Index of the target's element, or kNone.
     size_t indexOf(const Node* target) const;

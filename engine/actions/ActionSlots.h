@@ -15,17 +15,13 @@ namespace engine {
 class ActionSlots {
 public:
     ActionSlots() : one_() {}
-    ActionSlots(ActionSlots&& o) noexcept : size_(o.size_), capacity_(o.capacity_) {
-        if (o.spilled())
-            many_ = o.many_;
-        else
-            new (&one_) Ptr<Action>(std::move(o.one_));
-        o.becomeEmpty();
-    }
+    ActionSlots(ActionSlots&& o) noexcept { takeFrom(o); }
+    // Taken over in place rather than destroyed and built anew, which the language does not allow for a
+    // member that shares its padding (the manager's entry keeps a field in this one's).
     ActionSlots& operator=(ActionSlots&& o) noexcept {
         if (this != &o) {
-            this->~ActionSlots();
-            new (this) ActionSlots(std::move(o));
+            release();
+            takeFrom(o);
         }
         return *this;
     }
@@ -49,7 +45,7 @@ public:
             size_ = 1;
             return;
         }
-        if (size_ == capacity_) grow();
+        if (size_ == room()) grow();
         new (many_ + size_) Ptr<Action>(std::move(action));
         ++size_;
     }
@@ -77,33 +73,44 @@ public:
 private:
     using Allocator = ActionArenaAllocator<Ptr<Action>>;
 
-    bool spilled() const { return capacity_ > 1; }
+    std::uint32_t room() const { return std::uint32_t(1) << roomShift_; }
+    bool spilled() const { return roomShift_ > 0; }
     Ptr<Action>* data() { return spilled() ? many_ : &one_; }
     const Ptr<Action>* data() const { return spilled() ? many_ : &one_; }
 
     // Moves the slots to a list of twice the room, in the arena beside the trees.
     void grow() {
-        const std::uint32_t room = capacity_ * 2;
-        Ptr<Action>* list = Allocator().allocate(room);
+        const std::uint8_t shift = roomShift_ + 1;
+        Ptr<Action>* list = Allocator().allocate(std::size_t(1) << shift);
         std::uninitialized_move(begin(), end(), list);
         release();
         many_ = list;
-        capacity_ = room;
+        roomShift_ = shift;
     }
     // Destroys the slots and frees a list; leaves the storage unset.
     void release() {
         if (spilled()) {
             std::destroy(many_, many_ + size_);
-            Allocator().deallocate(many_, capacity_);
+            Allocator().deallocate(many_, room());
         } else {
             one_.~Ptr();
         }
+    }
+    // Moves o's slots into this object's unset storage and leaves o empty.
+    void takeFrom(ActionSlots& o) noexcept {
+        size_ = o.size_;
+        roomShift_ = o.roomShift_;
+        if (o.spilled())
+            many_ = o.many_;
+        else
+            new (&one_) Ptr<Action>(std::move(o.one_));
+        o.becomeEmpty();
     }
     // After release() or a move: no slots, the one held in place and empty.
     void becomeEmpty() {
         new (&one_) Ptr<Action>();
         size_ = 0;
-        capacity_ = 1;
+        roomShift_ = 0;
     }
 
     union {
@@ -111,7 +118,9 @@ private:
         Ptr<Action>* many_; // beyond that
     };
     std::uint32_t size_ = 0;
-    std::uint32_t capacity_ = 1;
+    // The room is a power of two, kept as its exponent: the byte left over after these fields is where
+    // the manager keeps whether the target is active, so its entry is 24 bytes instead of 32.
+    std::uint8_t roomShift_ = 0;
 };
 
 } // namespace engine

@@ -159,7 +159,7 @@ public:
 TEST_F(ActionArenaTest, AnActionThatNeedsMoreAlignmentStillGetsIt) {
     std::vector<Ptr<Action>> kept;
     for (int i = 0; i < 8; ++i) {
-        kept.push_back(MoveBy::create(0.1f, Vec2(1, 0))); // 56 bytes: the next piece starts off 16
+        kept.push_back(MoveBy::create(0.1f, Vec2(1, 0))); // 48 bytes: later pieces fall off the 64-byte grid
         kept.push_back(Ptr<Action>::adopt(new WideAction()));
         EXPECT_EQ(address(kept.back().get()) % 64, 0u);
     }
