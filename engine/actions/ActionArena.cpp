@@ -60,11 +60,7 @@ struct Region {
             if (freeBlocks[w] != wordWhenFree(w)) return false;
         return true;
     }
-    std::uint64_t wordWhenFree(std::size_t w) const {
-        const std::size_t first = w * 64;
-        if (first >= blocks) return 0;
-        return blocks - first >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << (blocks - first)) - 1;
-    }
+    std::uint64_t wordWhenFree(std::size_t w) const { return w * 64 < blocks ? ~std::uint64_t(0) : 0; }
 };
 static_assert(kFirstRegionBlocks % 64 == 0 && kLargeRegionBlocks % 64 == 0, "whole words of bits");
 
