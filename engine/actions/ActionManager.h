@@ -3,6 +3,7 @@
 #include "engine/actions/ActionSlots.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,8 @@ private:
         [[no_unique_address]] ActionSlots actions;
         bool active = false; ///< the target's isActive(), kept up to date by the target
     };
-    static_assert(sizeof(Element) == sizeof(Node*) + sizeof(ActionSlots),
+    // The target's address and the slots, and nothing more.
+    static_assert(sizeof(Element) == sizeof(std::uintptr_t) + sizeof(ActionSlots),
                   "the flag no longer fits the slots' padding");
     static constexpr size_t kNone = size_t(-1);
     /// Index of the target's element, or kNone.
