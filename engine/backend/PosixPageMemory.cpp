@@ -2,13 +2,15 @@
 
 #include <cstdint>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace engine {
 
 void* reservePages(std::size_t bytes, std::size_t alignment, bool largePages) {
     // A mapping is page-aligned; a larger alignment is found inside one that much longer, and the
     // unaligned ends are unmapped again so nothing outside the span stays reserved.
-    const std::size_t slack = alignment > 4096 ? alignment : 0;
+    static const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t slack = alignment > page ? alignment : 0;
     void* mapped = mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
