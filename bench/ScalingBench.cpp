@@ -24,9 +24,13 @@ float pathSeconds(int i) {
     return 0.5f + float(i % 7) * 0.1f;
 }
 
-// Where the back-and-forth path is after t seconds: out by (20, 10) over `seconds`, then back.
+// Where the back-and-forth path is after t seconds: out by (20, 10) over `seconds`, then back. The
+// whole round trips are dropped by truncation, which costs the same at any t: fmod's cost grows with
+// t / seconds, so the floor and the update-driven side got dearer the more steps a run made, and a
+// run of 1,000 sprites makes ten times as many as one of 10,000.
 Vec2 pathOffset(float t, float seconds) {
-    const float phase = std::fmod(t, 2 * seconds) / seconds;
+    const float trips = t / (2 * seconds);
+    const float phase = (trips - float(static_cast<int>(trips))) * 2;
     const float along = phase < 1 ? phase : 2 - phase;
     return Vec2(20 * along, 10 * along);
 }
