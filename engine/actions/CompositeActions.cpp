@@ -104,7 +104,28 @@ void Sequence::stop() {
     TimelineAction::stop();
 }
 
+// Inlined into both of its calls: the first is the whole of nearly every step.
+[[gnu::always_inline]] inline bool Sequence::carryOn(double time, bool completing) {
+    const Child& child = children_[current_];
+    const bool last = current_ + 1 == count_;
+    const bool done = last ? completing : time + kTimeEpsilon >= child.end;
+    if (done) return false;
+    // A zero-length child waits, untouched, until the time reaches it.
+    const double start = current_ == 0 ? 0.0 : children_[current_ - 1].end;
+    ActionInterval* a = child.action;
+    if (a->getDuration() > 0) a->update(fraction(time - start, a->getDuration()));
+    return true;
+}
+
 void Sequence::advance(double time, bool completing) {
+    // Nearly every step only carries the running child on, which needs none of the bookkeeping of
+    // passChildren (kept out of line, so this path saves no registers for it).
+    if (currentStarted_ && current_ < count_ && carryOn(time, completing)) [[likely]]
+        return;
+    passChildren(time, completing);
+}
+
+[[gnu::noinline]] void Sequence::passChildren(double time, bool completing) {
     const unsigned gen = generation();
     while (current_ < count_) {
         ActionInterval* a = children_[current_].action;
@@ -112,14 +133,7 @@ void Sequence::advance(double time, bool completing) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        const bool last = current_ + 1 == count_;
-        const bool done = last ? completing : time + kTimeEpsilon >= children_[current_].end;
-        if (!done) {
-            // A zero-length child waits, untouched, until the time reaches it.
-            const double start = current_ == 0 ? 0.0 : children_[current_ - 1].end;
-            if (a->getDuration() > 0) a->update(fraction(time - start, a->getDuration()));
-            return;
-        }
+        if (carryOn(time, completing)) return;
         a->update(1.0f);
         if (!stillRunning(gen)) return;
         currentStarted_ = false;
@@ -263,26 +277,29 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    const unsigned gen = generation_;
     const double d = inner_->getDuration();
     time_ += dt;
+    // Nearly every step stays inside the body's length, which needs none of the bookkeeping of passEnds.
+    const bool inside = innerStarted_ && time_ + kTimeEpsilon < d;
+    if (inside || passEnds(d)) inner_->update(fraction(time_, d));
+}
+
+[[gnu::noinline]] bool RepeatForever::passEnds(double d) {
+    const unsigned gen = generation_;
     for (;;) {
         if (!innerStarted_) {
             inner_->startWithTarget(target_);
             innerStarted_ = true;
         }
-        if (time_ + kTimeEpsilon < d) {
-            inner_->update(fraction(time_, d));
-            return;
-        }
+        if (time_ + kTimeEpsilon < d) return true;
         inner_->update(1.0f);
-        if (gen != generation_ || !target_) return;
+        if (gen != generation_ || !target_) return false;
         innerStarted_ = false;
         inner_->stop();
         if (d <= kTimeEpsilon) {
             // A body with no length runs once per step instead of looping without end.
             time_ = 0;
-            return;
+            return false;
         }
         // Keep the remainder (it may be a hair below zero when the end was met within the tolerance), so
         // the next round starts exactly where this one ended.

@@ -53,6 +53,11 @@ private:
     };
     Sequence() = default;
     ~Sequence() override;
+    /// Brings the running child to `time`, or returns false where that is its end (the caller finishes
+    /// it).
+    bool carryOn(double time, bool completing);
+    /// Starts and finishes children until the one that runs at `time`, or to the end.
+    void passChildren(double time, bool completing);
     // A bare array and its count instead of a list: 16 bytes fewer in every sequence, whose fields then
     // fit one cache line beside the flags the base leaves room for.
     bool currentStarted_ = false;
@@ -115,6 +120,9 @@ public:
 
 private:
     RepeatForever() = default;
+    /// Starts the body where needed and takes it past every end the time has reached; false when this
+    /// step has nothing more to do (a callback stopped it, or the body has no length).
+    bool passEnds(double d);
     Ptr<ActionInterval> inner_;
     double time_ = 0;
     unsigned generation_ = 0;
