@@ -125,7 +125,7 @@ try {
   await shot("run-phone");
   // Runs without input until one scores: the spirits stay where they are and pass every block of their
   // own colour until the first one that is not. Half of such runs end on their first block with no
-  // score, so sixteen runs leave a one-in-65,000 chance of none scoring (six failed one CI run in 64).
+  // score, so sixteen runs leave a one-in-65,000 chance of none scoring (with six, one CI run in 64 failed).
   let ends = await waitForGameOver("phone", 0);
   for (let run = 1; run < 16 && !(ends.TOPSCORE > 0); ++run) {
     await tap(0, 0.355); // the game over's "again"
