@@ -145,9 +145,11 @@ void ActionManager::update(float dt) {
             Action* a = elements_[i].actions[j].get();
             if (!a) continue;
             a->step(dt);
+            // Asked first, because nearly every answer is no: the action is alive even if its step
+            // removed it (it waits in retired_), and only then must its slot be looked up again.
+            if (!a->isDone()) continue;
             Element& e = elements_[i];
-            if (e.target && j < e.actions.size() && e.actions[j].get() == a && a->isDone())
-                retire(i, e.actions[j]);
+            if (e.target && j < e.actions.size() && e.actions[j].get() == a) retire(i, e.actions[j]);
         }
     }
     updating_ = false;
