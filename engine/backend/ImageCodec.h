@@ -1,12 +1,20 @@
 #pragma once
 #include "engine/base/Image.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
 
+/// What decoded pixels are for.
+enum class ImageUse : uint8_t {
+    Pixels,
+    /// Drawn from a texture: clear texels are coloured from their visible neighbours as the rows are
+    /// decoded (Image::bleedIntoClearTexels), so filtered drawing keeps the picture's edges their colour.
+    Texture,
+};
 /// Decodes PNG or JPEG bytes; an empty image when they are not a picture.
-Image decodeImage(const std::string& bytes);
+Image decodeImage(const std::string& bytes, ImageUse use = ImageUse::Pixels);
 /// Frees what decoding keeps for the calling thread (the library's error text of a failed decode); a
 /// worker thread that decoded calls it before it ends.
 void endDecodingThread();

@@ -7,8 +7,10 @@
 
 #include "engine/backend/ImageHeader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <png.h>
 #include <vector>
 
@@ -30,9 +32,13 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t size) {
 
 enum class Read { Decoded, Damaged, OtherKind };
 
+// Rows decoded between two passes of the bleed: few enough to be still in the cache when it reads them.
+constexpr png_uint_32 kBleedBand = 16;
+
 // libpng reports errors by a long jump back here, so this frame holds nothing that needs destroying: what
 // it fills lives in the caller's.
-Read readRgba(png_structp png, png_infop info, MemoryIn& in, Image& out, std::vector<png_bytep>& rows) {
+Read readRgba(png_structp png, png_infop info, MemoryIn& in, Image& out, std::vector<png_bytep>& rows,
+              std::optional<ClearTexelBleed>* bleed) {
     if (setjmp(png_jmpbuf(png))) return Read::Damaged;
     png_set_read_fn(png, &in, readFromMemory);
     // Every chunk's CRC already covers the compressed pixels; the stream's own checksum over the
@@ -54,13 +60,22 @@ Read readRgba(png_structp png, png_infop info, MemoryIn& in, Image& out, std::ve
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = out.rgba.data() + size_t(y) * width * 4;
     // Like SDL_image, nothing after the pixels is read: a file cut off after them still shows.
-    png_read_image(png, rows.data());
+    if (!bleed) {
+        png_read_image(png, rows.data());
+        return Read::Decoded;
+    }
+    bleed->emplace(out);
+    for (png_uint_32 y = 0; y < height; y += kBleedBand) {
+        const png_uint_32 band = std::min(kBleedBand, height - y);
+        png_read_rows(png, rows.data() + y, nullptr, band);
+        (*bleed)->rowsReady(int(y + band));
+    }
     return Read::Decoded;
 }
 
 } // namespace
 
-std::optional<Image> decodeRgbaPng(std::string_view bytes) {
+std::optional<Image> decodeRgbaPng(std::string_view bytes, bool bleedClear) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return Image{};
     png_infop info = png_create_info_struct(png);
@@ -71,7 +86,9 @@ std::optional<Image> decodeRgbaPng(std::string_view bytes) {
     MemoryIn in{bytes};
     Image image;
     std::vector<png_bytep> rows;
-    const Read read = readRgba(png, info, in, image, rows);
+    std::optional<ClearTexelBleed> bleed;
+    const Read read = readRgba(png, info, in, image, rows, bleedClear ? &bleed : nullptr);
+    bleed.reset();
     png_destroy_read_struct(&png, &info, nullptr);
     if (read == Read::OtherKind) return std::nullopt;
     if (read == Read::Damaged) return Image{};

@@ -9,6 +9,7 @@ namespace engine {
 
 /// Decodes an 8-bit RGBA, non-interlaced PNG straight into an image (empty when a chunk is damaged; the
 /// zlib stream's own checksum is not checked); nothing for any other kind, which SDL_image then takes.
-std::optional<Image> decodeRgbaPng(std::string_view bytes);
+/// With `bleedClear`, clear texels are coloured as the rows arrive (Image::bleedIntoClearTexels).
+std::optional<Image> decodeRgbaPng(std::string_view bytes, bool bleedClear);
 
 } // namespace engine

@@ -100,7 +100,7 @@ bool saveEncoded(const Image& image, const std::string& path,
 }
 } // namespace
 
-Image decodeImage(const std::string& bytes) {
+Image decodeImage(const std::string& bytes, ImageUse use) {
     ensureImageLibrary();
     Image out;
     // Only the two formats the game ships are decoded: SDL_image's other loaders (SVG, XCF, ...) would
@@ -109,7 +109,8 @@ Image decodeImage(const std::string& bytes) {
     if (!header || !header->fitsTheDecoder()) return out;
     if (bytes.size() > static_cast<size_t>(INT_MAX)) return out;
     if (header->format == ImageFormat::Png)
-        if (std::optional<Image> direct = decodeRgbaPng(bytes)) return std::move(*direct);
+        if (std::optional<Image> direct = decodeRgbaPng(bytes, use == ImageUse::Texture))
+            return std::move(*direct);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return out;
     SDL_Surface* loaded = header->format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
@@ -136,6 +137,8 @@ Image decodeImage(const std::string& bytes) {
                     static_cast<size_t>(out.width) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    // A JPEG is opaque throughout: it has no clear texels.
+    if (use == ImageUse::Texture && header->format == ImageFormat::Png) out.bleedIntoClearTexels();
     return out;
 }
 

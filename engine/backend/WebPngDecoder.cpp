@@ -3,7 +3,7 @@
 
 namespace engine {
 
-std::optional<Image> decodeRgbaPng(std::string_view) {
+std::optional<Image> decodeRgbaPng(std::string_view, bool) {
     return std::nullopt;
 }
 

@@ -100,7 +100,7 @@ void DecodeStream::work() {
         ++unsent_;
         std::optional<std::string> bytes = std::move(bytes_[i]);
         lock.unlock();
-        Image image = bytes ? decodeImage(*bytes) : Image{};
+        Image image = bytes ? decodeImage(*bytes, ImageUse::Texture) : Image{};
         bytes.reset();
         lock.lock();
         images_[i] = std::move(image);
@@ -141,7 +141,7 @@ bool DecodeStream::next(size_t& index, Image& image) {
     if (workers_.empty()) {
         ++nextToDecode_;
         std::optional<std::string> bytes = std::move(bytes_[index]);
-        image = bytes ? decodeImage(*bytes) : Image{};
+        image = bytes ? decodeImage(*bytes, ImageUse::Texture) : Image{};
         ++handedOut_;
         ++unsent_;
         callerHolds_ = true;

@@ -32,7 +32,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     if (decodeWhenDrawn_) return addWaiting(file, std::move(*bytes));
-    Image img = decodeImage(*bytes);
+    Image img = decodeImage(*bytes, ImageUse::Texture);
     if (img.empty()) logUndecodable(file);
     return upload(file, img);
 }

@@ -277,7 +277,8 @@ void WidgetsDemoScene::addRenderTexture() {
     const auto bytes = FileUtils::getInstance()->getContents(FileUtils::getInstance()->getWritablePath() +
                                                              "widgets-demo.png");
     if (!bytes) return;
-    auto reloaded = Sprite::createWithTexture(Texture2D::createWithImage(decodeImage(*bytes)));
+    auto reloaded =
+        Sprite::createWithTexture(Texture2D::createWithImage(decodeImage(*bytes, ImageUse::Texture)));
     reloaded->setPosition(vs.width * 0.85f, vs.height - 1110);
     addChild(reloaded);
     auto c2 = text("saved PNG", 18, kInk);

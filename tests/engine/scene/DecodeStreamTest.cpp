@@ -50,7 +50,7 @@ TEST(DecodeStream, HandsOutTheLargestFirstAndTheUndecodableLast) {
             EXPECT_EQ(announcedSize, sizes[index]) << index;
         }
         if (files[index] && !image.empty()) {
-            EXPECT_EQ(image.rgba, decodeImage(*files[index]).rgba) << index;
+            EXPECT_EQ(image.rgba, decodeImage(*files[index], ImageUse::Texture).rgba) << index;
         }
         image = {};
         stream.release();
