@@ -99,36 +99,33 @@ void ClearTexelBleed::finishRow(int y) {
     }
 }
 
-void ClearTexelBleed::finishBlock(int block, int y) {
-    const int x0 = block * kBlock, x1 = std::min(image_.width, x0 + kBlock);
-    const int top = std::max(0, y - 1), bottom = std::min(image_.height - 1, y + 1);
+template <class Visit> void ClearTexelBleed::eachAround(int x, int y, Visit visit) const {
     const size_t stride = static_cast<size_t>(image_.width) * 4;
+    const size_t first = size_t(std::max(0, x - 1)) * 4, last = size_t(std::min(image_.width - 1, x + 1)) * 4;
+    const uint8_t* end = image_.pixel(0, std::min(image_.height - 1, y + 1)) + stride;
+    for (const uint8_t* row = image_.pixel(0, std::max(0, y - 1)); row != end; row += stride)
+        for (size_t t = first; t <= last; t += 4)
+            visit(row + t);
+}
+
+void ClearTexelBleed::finishBlock(int block, int y) {
     const uint8_t* row = image_.pixel(0, y);
-    for (int x = x0; x < x1; ++x) {
+    for (int x = block * kBlock, x1 = std::min(image_.width, x + kBlock); x < x1; ++x) {
         if (row[size_t(x) * 4 + 3]) continue;
-        const size_t left = size_t(std::max(0, x - 1)) * 4 + 3,
-                     right = size_t(std::min(image_.width - 1, x + 1)) * 4 + 3;
         uint8_t near = 0;
-        for (const uint8_t *n = image_.pixel(0, top), *last = image_.pixel(0, bottom); n <= last; n += stride)
-            for (size_t a = left; a <= right; a += 4)
-                near |= n[a];
+        eachAround(x, y, [&](const uint8_t* t) { near |= t[3]; });
         if (near) colour(x, y);
     }
 }
 
 void ClearTexelBleed::colour(int x, int y) {
-    const size_t stride = static_cast<size_t>(image_.width) * 4;
-    const int x0 = std::max(0, x - 1), x1 = std::min(image_.width - 1, x + 1);
-    const uint8_t* row = image_.pixel(0, std::max(0, y - 1));
-    const uint8_t* last = image_.pixel(0, std::min(image_.height - 1, y + 1));
     uint32_t r = 0, g = 0, b = 0, weight = 0;
-    for (; row <= last; row += stride)
-        for (const uint8_t *t = row + size_t(x0) * 4, *end = row + size_t(x1) * 4; t <= end; t += 4) {
-            r += uint32_t(t[0]) * t[3];
-            g += uint32_t(t[1]) * t[3];
-            b += uint32_t(t[2]) * t[3];
-            weight += t[3];
-        }
+    eachAround(x, y, [&](const uint8_t* t) {
+        r += uint32_t(t[0]) * t[3];
+        g += uint32_t(t[1]) * t[3];
+        b += uint32_t(t[2]) * t[3];
+        weight += t[3];
+    });
     // One division instead of three (the sums are exact in a float; a quotient halfway between two
     // values may round either way).
     const float perWeight = 1.0f / float(weight);

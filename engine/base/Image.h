@@ -43,6 +43,8 @@ private:
     void fillSeen(int y);
     void finishRow(int y);
     void finishBlock(int block, int y);
+    // Calls visit with each texel of the three by three around (x, y) that lies in the image.
+    template <class Visit> void eachAround(int x, int y, Visit visit) const;
     void colour(int x, int y);
     bool visibleAt(int x, int y) const { return image_.pixel(x, y)[3] != 0; }
 
