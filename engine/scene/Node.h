@@ -54,7 +54,7 @@ public:
     void setPosition(const Vec2& p) {
         // Inline: games move many nodes a step. Only the translation needs working out again.
         position_ = p;
-        if (transformDirt_ == kClean) transformDirt_ = kMoved;
+        transformDirt_ = TransformDirt(transformDirt_ | kMoved);
     }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
@@ -201,8 +201,9 @@ protected:
     virtual void onChildOrderChanged() {}
 
 private:
-    // Whether the cached transform still holds, holds but for the translation, or must be rebuilt.
-    enum TransformDirt : uint8_t { kClean, kMoved, kReshaped };
+    // Whether the cached transform still holds, holds but for the translation, or must be rebuilt. A
+    // reshaped transform has the moved bit too, so a move marks any of them with one unconditional or.
+    enum TransformDirt : uint8_t { kClean = 0, kMoved = 1, kReshaped = 3 };
     // A node that only moved keeps its turn, scale and anchor: only the translation is new.
     void placeTransform() const {
         const Vec2 t = translation();
