@@ -26,7 +26,7 @@ bool ActionInterval::isDone() const {
     return elapsed_ != kNotStarted && elapsed_ + kTimeEpsilon >= duration_;
 }
 
-void ActionInterval::step(float dt) {
+bool ActionInterval::step(float dt) {
     if (elapsed_ == kNotStarted)
         elapsed_ = dt;
     else
@@ -34,6 +34,7 @@ void ActionInterval::step(float dt) {
     float t = duration_ <= 0 ? 1.0f : static_cast<float>(std::min(1.0, elapsed_ / duration_));
     if (elapsed_ + kTimeEpsilon >= duration_) t = 1.0f;
     update(t);
+    return isDone();
 }
 
 double ActionInterval::getOverflow() const {

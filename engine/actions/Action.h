@@ -31,8 +31,9 @@ public:
     virtual void stop();
     /// True once the action has nothing left to do.
     virtual bool isDone() const = 0;
-    /// Advances by dt seconds.
-    virtual void step(float dt) = 0;
+    /// Advances by dt seconds; true when the action is then done (what isDone() answers after the step).
+    /// One call instead of two for the manager, which asks after every step.
+    virtual bool step(float dt) = 0;
     /// Applies progress t in [0, 1] (interval actions).
     virtual void update(float t);
 
@@ -68,8 +69,8 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override;
-    void step(float dt) override;
+    bool isDone() const final;
+    bool step(float dt) override;
     /// Seconds stepped since the action started (0 before its first step).
     double getElapsed() const { return elapsed_ == kNotStarted ? 0.0 : elapsed_; }
     /// Time past the duration after completion; containers start the next action with it.

@@ -128,6 +128,7 @@ void ActionManager::retire(size_t element, Ptr<Action>& slot) {
 void ActionManager::detach(Element& e) {
     byTarget_.erase(e.target);
     e.target = nullptr;
+    e.active = false;
     e.actions.clear();
     ++holes_;
 }
@@ -135,27 +136,42 @@ void ActionManager::detach(Element& e) {
 void ActionManager::update(float dt) {
     updating_ = true;
     // Elements added during this update wait for the next step: iterate over the current count only.
-    // An action's step may add elements and so move them all; every access goes through the index.
+    // An action's step may add elements and so move them all; every access after one goes through the
+    // index.
     const size_t count = elements_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (!elements_[i].target || !elements_[i].active) continue;
-        const size_t n = elements_[i].actions.size();
-        for (size_t j = 0; j < n && elements_[i].target; ++j) {
-            // No retain per step: removal during the update parks the action in retired_ instead.
-            Action* a = elements_[i].actions[j].get();
-            if (!a) continue;
-            a->step(dt);
-            // Asked first, because nearly every answer is no: the action is alive even if its step
-            // removed it (it waits in retired_), and only then must its slot be looked up again.
-            if (!a->isDone()) continue;
-            Element& e = elements_[i];
-            if (e.target && j < e.actions.size() && e.actions[j].get() == a) retire(i, e.actions[j]);
+        const Element& e = elements_[i];
+        // A hole is never active.
+        if (!e.active) continue;
+        if (e.actions.size() != 1) [[unlikely]] {
+            stepActionsOf(i, dt);
+            continue;
         }
+        // Most targets run one action: stepped straight from the entry, with nothing to carry over.
+        // No retain per step: removal during the update parks the action in retired_ instead.
+        Action* a = e.actions.front();
+        if (a && a->step(dt)) [[unlikely]]
+            retireIfStillIn(i, 0, a);
     }
     updating_ = false;
     compact();
     std::vector<Ptr<Action>> done;
     done.swap(retired_); // destructors may reach back into the manager
+}
+
+[[gnu::noinline]] void ActionManager::stepActionsOf(size_t i, float dt) {
+    const size_t n = elements_[i].actions.size();
+    for (size_t j = 0; j < n && elements_[i].target; ++j) {
+        Action* a = elements_[i].actions[j].get();
+        // Asked after the step: the action is alive even if its step removed it (it waits in retired_).
+        if (a && a->step(dt)) retireIfStillIn(i, j, a);
+    }
+}
+
+void ActionManager::retireIfStillIn(size_t i, size_t j, Action* a) {
+    // The step may have removed the action, or moved or emptied its target's slots.
+    Element& e = elements_[i];
+    if (e.target && j < e.actions.size() && e.actions[j].get() == a) retire(i, e.actions[j]);
 }
 
 void ActionManager::compact() {

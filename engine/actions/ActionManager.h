@@ -46,6 +46,10 @@ private:
     size_t indexOf(const Node* target) const;
     /// Takes a removed action out of its slot; while stepping, it is kept alive until the step ends.
     void retire(size_t element, Ptr<Action>& slot);
+    /// Steps every action of a target that runs more than one.
+    void stepActionsOf(size_t element, float dt);
+    /// Retires a finished action unless its step already took it out of slot j of the element.
+    void retireIfStillIn(size_t element, size_t j, Action* action);
     /// Detaches an element from its target; its slot in the array stays until the next squeeze.
     void detach(Element& e);
     /// Drops emptied slots and elements; between steps only.

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -42,26 +43,25 @@ void TimelineAction::stop() {
     ActionInterval::stop();
 }
 
-void TimelineAction::step(float dt) {
+bool TimelineAction::step(float dt) {
     // Stepped directly, the container reads its double-precision elapsed time instead of the float t, so
     // long repeats place their boundaries exactly.
     fromStep_ = true;
-    ActionInterval::step(dt);
+    const bool done = ActionInterval::step(dt);
     fromStep_ = false;
+    return done;
 }
 
-void TimelineAction::update(float t) {
-    // Only exactly 1 completes: an ease may pass values above 1 on the way (back out), and the last child
-    // must follow them rather than jump to its end.
-    const bool completing = t == 1.0f;
-    double time;
-    if (completing)
-        time = duration_;
-    else if (fromStep_)
-        time = getElapsed();
-    else
-        time = double(t) * duration_;
-    advance(time, completing);
+// Inlined into each container's update. Only exactly 1 completes: an ease may pass values above 1 on the
+// way (back out), and the last child must follow them rather than jump to its end.
+[[gnu::always_inline]] inline double TimelineAction::timeAt(float t) const {
+    if (t == 1.0f) [[unlikely]]
+        return duration_;
+    return timeBeforeEnd(t);
+}
+
+[[gnu::always_inline]] inline double TimelineAction::timeBeforeEnd(float t) const {
+    return fromStep_ ? getElapsed() : double(t) * duration_;
 }
 
 // Sequence -----------------------------------------------------------------------------------------
@@ -76,8 +76,10 @@ Ptr<Sequence> Sequence::createWithVector(const std::vector<Ptr<ActionInterval>>&
     double end = 0;
     Child* next = s->children_;
     forEachNonNull(actions, "Sequence", [&](const Ptr<ActionInterval>& a) {
+        const double start = end;
         end += a->getDuration();
-        *next++ = {a, end};
+        const bool last = next + 1 == s->children_ + s->count_;
+        *next++ = {a, start, last ? std::numeric_limits<double>::infinity() : end};
     });
     s->initWithDuration(float(end));
     return s;
@@ -104,25 +106,38 @@ void Sequence::stop() {
     TimelineAction::stop();
 }
 
-// Inlined into both of its calls: the first is the whole of nearly every step.
-[[gnu::always_inline]] inline bool Sequence::carryOn(double time, bool completing) {
+bool Sequence::carryOn(double time, bool completing) {
     const Child& child = children_[current_];
     const bool last = current_ + 1 == count_;
-    const bool done = last ? completing : time + kTimeEpsilon >= child.end;
+    const bool done = last ? completing : time + kTimeEpsilon >= child.endUnlessLast;
     if (done) return false;
-    // A zero-length child waits, untouched, until the time reaches it.
-    const double start = current_ == 0 ? 0.0 : children_[current_ - 1].end;
-    ActionInterval* a = child.action;
-    if (a->getDuration() > 0) a->update(fraction(time - start, a->getDuration()));
+    stepChild(child, time);
     return true;
 }
 
-void Sequence::advance(double time, bool completing) {
+[[gnu::always_inline]] inline void Sequence::stepChild(const Child& child, double time) {
+    // A zero-length child waits, untouched, until the time reaches it.
+    ActionInterval* a = child.action;
+    if (a->getDuration() > 0) a->update(fraction(time - child.start, a->getDuration()));
+}
+
+void Sequence::update(float t) {
+    updateHere(t);
+}
+
+[[gnu::always_inline]] inline void Sequence::updateHere(float t) {
     // Nearly every step only carries the running child on, which needs none of the bookkeeping of
-    // passChildren (kept out of line, so this path saves no registers for it).
-    if (currentStarted_ && current_ < count_ && carryOn(time, completing)) [[likely]]
-        return;
-    passChildren(time, completing);
+    // passChildren (kept out of line, so this path saves no registers for it). Whenever this test says
+    // the child goes on, carryOn would say so too; a started child is always one of the children.
+    if (t != 1.0f && currentStarted_) [[likely]] {
+        const double time = timeBeforeEnd(t);
+        const Child& child = children_[current_];
+        if (!(time + kTimeEpsilon >= child.endUnlessLast)) [[likely]] {
+            stepChild(child, time);
+            return;
+        }
+    }
+    passChildren(timeAt(t), t == 1.0f);
 }
 
 [[gnu::noinline]] void Sequence::passChildren(double time, bool completing) {
@@ -170,6 +185,10 @@ void Spawn::stop() {
             actions_[i]->stop();
         }
     TimelineAction::stop();
+}
+
+void Spawn::update(float t) {
+    advance(timeAt(t), t == 1.0f);
 }
 
 void Spawn::advance(double time, bool completing) {
@@ -225,6 +244,10 @@ void Repeat::stop() {
     TimelineAction::stop();
 }
 
+void Repeat::update(float t) {
+    advance(timeAt(t), t == 1.0f);
+}
+
 void Repeat::advance(double time, bool completing) {
     const unsigned gen = generation();
     const double d = inner_->getDuration();
@@ -256,6 +279,7 @@ Ptr<RepeatForever> RepeatForever::create(Lent<ActionInterval> action) {
     }
     auto r = Ptr<RepeatForever>::adopt(new RepeatForever());
     r->inner_ = Ptr<ActionInterval>::share(action);
+    r->bodyIsSequence_ = dynamic_cast<Sequence*>(action.get()) != nullptr;
     return r;
 }
 
@@ -276,15 +300,27 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
+bool RepeatForever::step(float dt) {
     const double d = inner_->getDuration();
     time_ += dt;
-    // Nearly every step stays inside the body's length, which needs none of the bookkeeping of passEnds.
-    const bool inside = innerStarted_ && time_ + kTimeEpsilon < d;
-    if (inside || passEnds(d)) inner_->update(fraction(time_, d));
+    // Nearly every step stays inside the body's length, which needs none of the bookkeeping of passEnds
+    // (kept out of line with the update that follows it, so this path keeps nothing on the stack).
+    if (innerStarted_ && time_ + kTimeEpsilon < d) [[likely]] {
+        const float t = fraction(time_, d);
+        if (bodyIsSequence_)
+            static_cast<Sequence*>(inner_.get())->updateHere(t);
+        else
+            inner_->update(t);
+    } else
+        stepPastEnds(d);
+    return false;
 }
 
-[[gnu::noinline]] bool RepeatForever::passEnds(double d) {
+[[gnu::noinline]] void RepeatForever::stepPastEnds(double d) {
+    if (passEnds(d)) inner_->update(fraction(time_, d));
+}
+
+bool RepeatForever::passEnds(double d) {
     const unsigned gen = generation_;
     for (;;) {
         if (!innerStarted_) {

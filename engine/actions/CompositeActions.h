@@ -13,13 +13,14 @@ class TimelineAction : public ActionInterval {
 public:
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
-    /// Maps t onto the children; only t == 1 finishes the last of them.
-    void update(float t) final;
+    bool step(float dt) override;
 
 protected:
-    /// Brings the children to `time` seconds into this action; `completing` is set on the final update.
-    virtual void advance(double time, bool completing) = 0;
+    /// Seconds into this action that update(t) brings the children to. Each container maps t itself and
+    /// calls its own advance, so updating it is one call and not two.
+    double timeAt(float t) const;
+    /// The same for any t but 1.
+    double timeBeforeEnd(float t) const;
     /// Changes whenever this action is started or stopped, so a loop can tell that a child's callback
     /// stopped (or restarted) it and must not touch anything further.
     unsigned generation() const { return generation_; }
@@ -32,7 +33,7 @@ private:
 };
 
 /// Runs actions one after the other; its duration is the sum of theirs.
-class Sequence : public TimelineAction {
+class Sequence final : public TimelineAction {
 public:
     /// A sequence of the given actions (null entries are skipped with a log line).
     template <class... A> static Ptr<Sequence> create(const A&... actions) {
@@ -42,20 +43,30 @@ public:
     static Ptr<Sequence> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
-
-protected:
-    void advance(double time, bool completing) override;
+    /// Maps t onto the children; only t == 1 finishes the last of them.
+    void update(float t) override;
 
 private:
     struct Child {
         Ptr<ActionInterval> action;
-        double end; ///< seconds into the sequence at which it ends
+        double start; ///< seconds into the sequence at which it starts
+        /// Seconds into the sequence at which it ends; for the last child, which ends only with the
+        /// sequence itself, infinity. A step then tells whether the running child goes on by one
+        /// comparison, without first asking whether it is the last: an answer that differs from one
+        /// node's tree to the next, and so is hard to predict.
+        double endUnlessLast;
     };
+    friend class RepeatForever;
     Sequence() = default;
     ~Sequence() override;
+    /// What update does, inlined where it is called: into update, and into the step of a repeat whose
+    /// body is a sequence, which then makes one call a step instead of two.
+    void updateHere(float t);
     /// Brings the running child to `time`, or returns false where that is its end (the caller finishes
     /// it).
     bool carryOn(double time, bool completing);
+    /// Brings a running child to `time` seconds into the sequence.
+    void stepChild(const Child& child, double time);
     /// Starts and finishes children until the one that runs at `time`, or to the end.
     void passChildren(double time, bool completing);
     // A bare array and its count instead of a list: 16 bytes fewer in every sequence, whose fields then
@@ -77,13 +88,13 @@ public:
     static Ptr<Spawn> createWithVector(const std::vector<Ptr<ActionInterval>>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
-
-protected:
-    void advance(double time, bool completing) override;
+    /// Maps t onto the children; only t == 1 finishes the last of them.
+    void update(float t) override;
 
 private:
     enum class ChildState : uint8_t { Idle, Running, Finished };
     Spawn() = default;
+    void advance(double time, bool completing);
     ActionList<Ptr<ActionInterval>> actions_;
     ActionList<ChildState> states_;
 };
@@ -95,12 +106,12 @@ public:
     static Ptr<Repeat> create(Lent<ActionInterval> action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
-
-protected:
-    void advance(double time, bool completing) override;
+    /// Maps t onto the children; only t == 1 finishes the last of them.
+    void update(float t) override;
 
 private:
     Repeat() = default;
+    void advance(double time, bool completing);
     Ptr<ActionInterval> inner_;
     unsigned times_ = 0;
     unsigned finished_ = 0;
@@ -115,7 +126,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }
-    void step(float dt) override;
+    bool step(float dt) override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:
@@ -123,10 +134,14 @@ private:
     /// Starts the body where needed and takes it past every end the time has reached; false when this
     /// step has nothing more to do (a callback stopped it, or the body has no length).
     bool passEnds(double d);
+    /// The step for a body that has not started or whose end the time reached: `d` is its length.
+    void stepPastEnds(double d);
     Ptr<ActionInterval> inner_;
     double time_ = 0;
     unsigned generation_ = 0;
     bool innerStarted_ = false;
+    // The body is a sequence, the commonest body: its update is then inlined into this step.
+    bool bodyIsSequence_ = false;
 };
 
 } // namespace engine
