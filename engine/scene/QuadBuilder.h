@@ -32,10 +32,13 @@ constexpr UvRect flipped(UvRect uv, unsigned flips) {
     // runs for every sprite of every drawn frame.
     if (queue.drops(at)) return;
     Vertex* q = queue.appendQuad(texture, blend);
-    q[0] = {at.x[0], at.y[0], color, uv.u0, uv.v1};
-    q[1] = {at.x[1], at.y[1], color, uv.u1, uv.v1};
-    q[2] = {at.x[2], at.y[2], color, uv.u0, uv.v0};
-    q[3] = {at.x[3], at.y[3], color, uv.u1, uv.v0};
+    // Read here, after the test and the append, and not before: kept live across both they were spilled
+    // to the stack. Copied, they are read once, not again after each vertex store (which may alias them).
+    const UvRect u = uv;
+    q[0] = {at.x[0], at.y[0], color, u.u0, u.v1};
+    q[1] = {at.x[1], at.y[1], color, u.u1, u.v1};
+    q[2] = {at.x[2], at.y[2], color, u.u0, u.v0};
+    q[3] = {at.x[3], at.y[3], color, u.u1, u.v0};
 }
 
 /// Emits one textured quad covering `local` (in node space), with the UVs for its bottom edge at v1 and

@@ -43,8 +43,9 @@ public:
         if (!isVisible() || !frame_ || !frame_->getTexture()) return;
         const uint8_t displayed = displayedUnder(parentOpacity);
         if (displayed == 0) return;
-        addQuadAt(queue, leafCorners(parentToWorld, parentGeneration), frame_->getTexture(), flippedUv(),
-                  displayedColor(displayed), blend_);
+        // The frame's own UVs by reference: addQuadAt reads them only once the quad is kept.
+        addQuadAt(queue, leafCorners(parentToWorld, parentGeneration), frame_->getTexture(),
+                  frame_->getUvRect(flips_), displayedColor(displayed), blend_);
     }
 
 protected:
