@@ -143,14 +143,15 @@ void ActionManager::update(float dt) {
         const Element& e = elements_[i];
         // A hole is never active.
         if (!e.active) continue;
-        if (e.actions.size() != 1) [[unlikely]] {
+        // Most targets run one action, held in the entry: one test of the count and the room finds them.
+        Action* a = e.actions.onlyInPlace();
+        if (!a) [[unlikely]] {
             stepActionsOf(i, dt);
             continue;
         }
-        // Most targets run one action: stepped straight from the entry, with nothing to carry over.
-        // No retain per step: removal during the update parks the action in retired_ instead.
-        Action* a = e.actions.front();
-        if (a && a->step(dt)) [[unlikely]]
+        // Stepped straight from the entry, with nothing to carry over. No retain per step: removal during the
+        // update parks the action in retired_ instead.
+        if (a->step(dt)) [[unlikely]]
             retireIfStillIn(i, 0, a);
     }
     updating_ = false;

@@ -33,8 +33,8 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     Ptr<Action>& operator[](std::size_t i) { return spilled() ? many_[i] : one_; }
-    /// The first slot's action (there must be one).
-    Action* front() const { return data()[0].get(); }
+    /// The action when there is exactly one slot, held in place; null otherwise or when it was emptied.
+    Action* onlyInPlace() const { return size_ == 1 && roomShift_ == 0 ? one_.get() : nullptr; }
     Ptr<Action>* begin() { return data(); }
     Ptr<Action>* end() { return data() + size_; }
     const Ptr<Action>* begin() const { return data(); }

@@ -60,10 +60,6 @@ bool TimelineAction::step(float dt) {
     return timeBeforeEnd(t);
 }
 
-[[gnu::always_inline]] inline double TimelineAction::timeBeforeEnd(float t) const {
-    return fromStep_ ? getElapsed() : double(t) * duration_;
-}
-
 // Sequence -----------------------------------------------------------------------------------------
 
 Ptr<Sequence> Sequence::createWithVector(const std::vector<Ptr<ActionInterval>>& actions) {
@@ -122,15 +118,15 @@ bool Sequence::carryOn(double time, bool completing) {
 }
 
 void Sequence::update(float t) {
-    updateHere(t);
+    updateHere(t, steppedDirectly());
 }
 
-[[gnu::always_inline]] inline void Sequence::updateHere(float t) {
+[[gnu::always_inline]] inline void Sequence::updateHere(float t, bool fromStep) {
     // Nearly every step only carries the running child on, which needs none of the bookkeeping of
     // passChildren (kept out of line, so this path saves no registers for it). Whenever this test says
     // the child goes on, carryOn would say so too; a started child is always one of the children.
     if (t != 1.0f && currentStarted_) [[likely]] {
-        const double time = timeBeforeEnd(t);
+        const double time = timeBeforeEnd(t, fromStep);
         const Child& child = children_[current_];
         if (!(time + kTimeEpsilon >= child.endUnlessLast)) [[likely]] {
             stepChild(child, time);
@@ -308,7 +304,8 @@ bool RepeatForever::step(float dt) {
     if (innerStarted_ && time_ + kTimeEpsilon < d) [[likely]] {
         const float t = fraction(time_, d);
         if (bodyIsSequence_)
-            static_cast<Sequence*>(inner_.get())->updateHere(t);
+            // Called as a parent, never from the sequence's own step: its elapsed time is not its clock.
+            static_cast<Sequence*>(inner_.get())->updateHere(t, false);
         else
             inner_->update(t);
     } else

@@ -20,12 +20,18 @@ protected:
     /// calls its own advance, so updating it is one call and not two.
     double timeAt(float t) const;
     /// The same for any t but 1.
-    double timeBeforeEnd(float t) const;
+    double timeBeforeEnd(float t) const { return timeBeforeEnd(t, fromStep_); }
+    /// The same, told whether this action is being stepped directly (which a parent's update never is).
+    double timeBeforeEnd(float t, bool fromStep) const {
+        return fromStep ? getElapsed() : double(t) * duration_;
+    }
     /// Changes whenever this action is started or stopped, so a loop can tell that a child's callback
     /// stopped (or restarted) it and must not touch anything further.
     unsigned generation() const { return generation_; }
     /// True while the run identified by `generation` is still the current one.
     bool stillRunning(unsigned generation) const { return generation == generation_ && target_; }
+    /// True while this action's own step runs its update (and not a parent's update).
+    bool steppedDirectly() const { return fromStep_; }
 
 private:
     unsigned generation_ = 0;
@@ -61,7 +67,7 @@ private:
     ~Sequence() override;
     /// What update does, inlined where it is called: into update, and into the step of a repeat whose
     /// body is a sequence, which then makes one call a step instead of two.
-    void updateHere(float t);
+    void updateHere(float t, bool fromStep);
     /// Brings the running child to `time`, or returns false where that is its end (the caller finishes
     /// it).
     bool carryOn(double time, bool completing);
