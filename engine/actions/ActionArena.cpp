@@ -1,6 +1,7 @@
 #include "engine/actions/ActionArena.h"
 
 #include "engine/backend/PageMemory.h"
+#include "engine/base/Sanitizers.h"
 
 #include <bit>
 #include <cstdint>
@@ -72,17 +73,7 @@ Block* current = nullptr;
 std::size_t blocksInUse = 0;
 
 // Under the sanitizers every piece is its own allocation, so they keep seeing each use after free.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kAddressSanitized;
 
 std::size_t rounded(std::size_t bytes) {
     return (bytes + kAlign - 1) / kAlign * kAlign;
