@@ -14,6 +14,9 @@
 
 namespace engine {
 
+// Every node is over-aligned, so a new or delete of any node goes through the node's aligned forms.
+static_assert(alignof(Node) == nodeHeap::kAlignment, "nodes no longer go through the node heap");
+
 namespace {
 uint64_t gArrivalCounter = 0;
 // Handed out once each: no two worlds (of one node or of two) ever share a generation.

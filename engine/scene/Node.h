@@ -1,9 +1,12 @@
 #pragma once
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/NodeHeap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,19 @@ class Scene;
 /// that run only while the node is in the running scene and not paused.
 class Node : public Ref {
 public:
+    // Nodes live in the node heap (see NodeHeap.h). Every node is aligned to a cache line, so these are
+    // the forms a new or delete of any node calls.
+    static void* operator new(std::size_t bytes, std::align_val_t align) {
+        return align <= std::align_val_t(nodeHeap::kAlignment) ? nodeHeap::allocate(bytes)
+                                                               : ::operator new(bytes, align);
+    }
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+        if (align <= std::align_val_t(nodeHeap::kAlignment))
+            nodeHeap::deallocate(p, bytes);
+        else
+            ::operator delete(p, align);
+    }
+
     static Ptr<Node> create();
     Node();
     ~Node() override;
